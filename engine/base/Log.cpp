@@ -1,0 +1,44 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+
+namespace {
+LogHook& currentHook() {
+    static LogHook hook;
+    return hook;
+}
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        line.assign(buffer.data(), static_cast<std::size_t>(length));
+    }
+    va_end(args);
+
+    if (currentHook()) {
+        currentHook()(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+LogHook setLogHook(LogHook hook) {
+    LogHook previous = std::move(currentHook());
+    currentHook() = std::move(hook);
+    return previous;
+}
+
+}  // namespace engine
