@@ -1,0 +1,95 @@
+#include "game/audio/PersonalAudioEngine.h"
+
+const std::string PersonalAudioEngine::MUSIC_FOLDER = "music";
+
+namespace {
+
+struct SoundRow {
+    int id;
+    const char* file;
+};
+
+// Sound id -> file. Played by: 1 most buttons, 2 close and cancel buttons, 3 buy buttons, 4 selling
+// an alien, 5 to 7 an alien's poke (one of three), 8 a burst of quick taps on the field.
+constexpr SoundRow kSoundTable[] = {
+    {1, "music/01_Button.ogg"},
+    {2, "music/02_Cancel.ogg"},
+    {3, "music/03_Buy.ogg"},
+    {4, "music/04_Suck.ogg"},
+    {5, "music/05_Wall.ogg"},
+    {6, "music/06_Touch_1.ogg"},
+    {7, "music/07_Touch_2.ogg"},
+    {8, "music/08_AKiTa.ogg"},
+};
+
+}  // namespace
+
+PersonalAudioEngine::~PersonalAudioEngine() {
+    end();
+    m_SoundMap.clear();
+    m_LoopEffects.clear();
+}
+
+bool PersonalAudioEngine::init() {
+    for (const SoundRow& row : kSoundTable) m_SoundMap[row.id] = row.file;
+    getEngine()->setBackgroundMusicVolume(1.0f);
+    getEngine()->setEffectsVolume(1.0f);
+    m_EnableVoice = true;
+    return true;
+}
+
+bool PersonalAudioEngine::getEnableVoice() { return m_EnableVoice; }
+
+void PersonalAudioEngine::playSound(int id, bool loop) {
+    auto found = m_SoundMap.find(id);
+    if (found == m_SoundMap.end()) return;
+    m_LoopEffects[id] = getEngine()->playEffect(found->second, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void PersonalAudioEngine::playSound(const std::string& name) {
+    getEngine()->playEffect(MUSIC_FOLDER + "/" + name, false, 1.0f, 0.0f, 1.0f);
+}
+
+void PersonalAudioEngine::stopLoopEffect(int id) {
+    auto found = m_LoopEffects.find(id);
+    if (found == m_LoopEffects.end()) return;
+    getEngine()->stopEffect(found->second);
+    m_LoopEffects.erase(found);
+}
+
+void PersonalAudioEngine::playMusic(int id) {
+    auto found = m_SoundMap.find(id);
+    if (found == m_SoundMap.end()) return;
+    getEngine()->stopBackgroundMusic(false);
+    getEngine()->playBackgroundMusic(found->second, true);
+}
+
+void PersonalAudioEngine::preloadEffect(const std::string& path,
+                                        const std::function<void(const std::string&)>& callback) {
+    getEngine()->preloadEffect(path);
+    callback(path);
+}
+
+void PersonalAudioEngine::SetVoiceEnable(bool enable) {
+    if (enable == m_EnableVoice) return;
+    m_EnableVoice = enable;
+    float volume = enable ? 1.0f : 0.0f;
+    getEngine()->setBackgroundMusicVolume(volume);
+    getEngine()->setEffectsVolume(volume);
+}
+
+bool PersonalAudioEngine::GetMusicVolumeOnState() { return getEngine()->getBackgroundMusicVolume() != 0.0f; }
+
+bool PersonalAudioEngine::GetSoundVolumeOnState() { return getEngine()->getEffectsVolume() != 0.0f; }
+
+void PersonalAudioEngine::setBackgroundMusicVolume(float volume) { getEngine()->setBackgroundMusicVolume(volume); }
+
+void PersonalAudioEngine::setEffectsVolume(float volume) { getEngine()->setEffectsVolume(volume); }
+
+void PersonalAudioEngine::pauseBackgroundMusic() { getEngine()->pauseBackgroundMusic(); }
+
+void PersonalAudioEngine::resumeBackgroundMusic() { getEngine()->resumeBackgroundMusic(); }
+
+engine::AudioEngine* PersonalAudioEngine::getEngine() { return &engine::AudioEngine::getInstance(); }
+
+void PersonalAudioEngine::end() { getEngine()->end(); }

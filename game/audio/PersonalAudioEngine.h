@@ -1,0 +1,61 @@
+// PersonalAudioEngine: the game's sound manager over engine::AudioEngine. It owns the sound table
+// (sound ids 1 to 8 and their files under "music/"), so callers play sounds by id, and the sound
+// switch of the settings panel, which works only through the engine's two volumes: on is 1.0, off
+// is 0.0, and sounds started while it is off play at volume 0. The switch is not stored; every
+// start begins with sound on. Ids outside the table are ignored. Main thread only, except
+// preloadEffect, which the loading scene calls from its worker while the table is only read.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "game/app/Singleton.h"
+
+class PersonalAudioEngine final : public Singleton<PersonalAudioEngine> {
+    friend class Singleton<PersonalAudioEngine>;
+
+public:
+    static const std::string MUSIC_FOLDER;
+
+    bool init() override;
+    virtual bool getEnableVoice();
+
+    // Plays the sound as an effect (pitch 1, pan 0, gain 1) and remembers its engine effect id
+    // under the sound id, replacing the one of an earlier play.
+    void playSound(int id, bool loop = false);
+    // Plays MUSIC_FOLDER/name once.
+    void playSound(const std::string& name);
+    // Stops the last play of the sound id and forgets it.
+    void stopLoopEffect(int id);
+    // Replaces the background music with the sound, looping.
+    void playMusic(int id);
+    // Preloads the file, then calls `callback` with its path, whether or not the file loaded.
+    // An empty callback throws std::bad_function_call (after the preload).
+    void preloadEffect(const std::string& path, const std::function<void(const std::string&)>& callback);
+
+    const std::map<int, std::string>& GetSoundMap() const { return m_SoundMap; }
+    const std::map<int, unsigned int>& GetLoopEffects() const { return m_LoopEffects; }
+
+    // Switching sets both volumes to 1.0 (on) or 0.0 (off); the current value changes nothing.
+    void SetVoiceEnable(bool enable);
+    bool GetMusicVolumeOnState();
+    bool GetSoundVolumeOnState();
+
+    void setBackgroundMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    engine::AudioEngine* getEngine();
+    void end();
+
+private:
+    PersonalAudioEngine() = default;
+    // Shuts the engine's audio down and clears both maps.
+    ~PersonalAudioEngine();
+
+    bool m_EnableVoice = false;
+    std::map<int, std::string> m_SoundMap;
+    std::map<int, unsigned int> m_LoopEffects;
+};
