@@ -1,0 +1,223 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// Live renderers, oldest first; the last one is the active one.
+std::vector<Renderer*>& liveRenderers() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
+}  // namespace
+
+SDL_Renderer* Renderer::createSDLRenderer(SDL_Window* window, bool softwareOnly) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Renderer* renderer = nullptr;
+    if (!softwareOnly) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) log("Renderer: no accelerated renderer (%s), using the software renderer", SDL_GetError());
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) log("Renderer: cannot create a renderer: %s", SDL_GetError());
+    return renderer;
+}
+
+Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    white_ = Texture2D::createWithImage(Image(1, 1, Color4B::WHITE));
+    liveRenderers().push_back(this);
+}
+
+Renderer::~Renderer() {
+    for (const Capture& capture : captures_) capture.callback(false, capture.path);
+    white_.reset();
+    while (!uploaded_.empty()) (*uploaded_.begin())->releaseDeviceTexture();
+    auto& live = liveRenderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    SDL_DestroyRenderer(sdl_);
+}
+
+Renderer* Renderer::getActive() {
+    auto& live = liveRenderers();
+    return live.empty() ? nullptr : live.back();
+}
+
+Size Renderer::getOutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Renderer::setViewport(const Rect& viewport, const Size& designSize) {
+    viewport_ = viewport;
+    designSize_ = designSize;
+    viewportSet_ = true;
+}
+
+void Renderer::beginFrame() {
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    clips_.clear();
+}
+
+Renderer::Command& Renderer::openCommand(float globalZ, Texture2D* texture, BlendMode blend) {
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (last.globalZ == globalZ && last.texture == texture && last.blend == blend) return last;
+    }
+    commands_.push_back({globalZ, texture, blend, static_cast<std::uint32_t>(vertices_.size()), 0,
+                         static_cast<std::uint32_t>(indices_.size()), 0});
+    return commands_.back();
+}
+
+void Renderer::addQuad(float globalZ, Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    addTriangles(globalZ, texture, blend, quad, 4, kQuadIndices, 6);
+}
+
+void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, const Vertex* vertices,
+                            std::size_t vertexCount, const int* indices, std::size_t indexCount) {
+    if (!clips_.empty() && clips_.back().isNothing()) return;
+    Command& command = openCommand(globalZ, texture ? texture : white_.get(), blend);
+    if (!clips_.empty() && !clips_.back().isEverything()) {
+        addClipped(command, vertices, indices, indexCount);
+        return;
+    }
+    int base = static_cast<int>(command.vertexCount);
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    command.vertexCount += static_cast<std::uint32_t>(vertexCount);
+    command.indexCount += static_cast<std::uint32_t>(indexCount);
+}
+
+void Renderer::addClipped(Command& command, const Vertex* vertices, const int* indices, std::size_t indexCount) {
+    std::vector<Vertex> triangle(3);
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        for (int k = 0; k < 3; ++k) triangle[k] = vertices[indices[i + k]];
+        clips_.back().clipPolygon(triangle, [&](const std::vector<Vertex>& part) {
+            int base = static_cast<int>(command.vertexCount);
+            vertices_.insert(vertices_.end(), part.begin(), part.end());
+            for (std::size_t k = 1; k + 1 < part.size(); ++k) {
+                indices_.insert(indices_.end(), {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
+                command.indexCount += 3;
+            }
+            command.vertexCount += static_cast<std::uint32_t>(part.size());
+        });
+    }
+}
+
+void Renderer::pushClip(const ClipRegion& region) {
+    clips_.push_back(clips_.empty() ? region : clips_.back().intersect(region));
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void Renderer::endFrame() {
+    Size output = getOutputSize();
+    Rect viewport = viewportSet_ ? viewport_ : Rect(0, 0, output.width, output.height);
+    Size design = viewportSet_ ? designSize_ : output;
+    float sx = design.width > 0 ? viewport.size.width / design.width : 1.0f;
+    float sy = design.height > 0 ? viewport.size.height / design.height : 1.0f;
+
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    SDL_Rect clip{static_cast<int>(std::lround(viewport.origin.x)), static_cast<int>(std::lround(viewport.origin.y)),
+                  static_cast<int>(std::lround(viewport.size.width)), static_cast<int>(std::lround(viewport.size.height))};
+    SDL_RenderSetClipRect(sdl_, &clip);
+
+    order_.resize(commands_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    auto byZ = [this](std::uint32_t l, std::uint32_t r) { return commands_[l].globalZ < commands_[r].globalZ; };
+    if (!std::is_sorted(order_.begin(), order_.end(), byZ)) std::stable_sort(order_.begin(), order_.end(), byZ);
+
+    lastDrawCalls_ = 0;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    Texture2D* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Normal;
+    for (std::uint32_t index : order_) {
+        const Command& command = commands_[index];
+        if (command.indexCount == 0) continue;
+        if (!batchIndices_.empty() && (command.texture != batchTexture || command.blend != batchBlend))
+            flush(batchTexture, batchBlend);
+        batchTexture = command.texture;
+        batchBlend = command.blend;
+        int base = static_cast<int>(batchVertices_.size());
+        for (std::uint32_t v = 0; v < command.vertexCount; ++v) {
+            const Vertex& in = vertices_[command.firstVertex + v];
+            batchVertices_.push_back({{viewport.origin.x + in.position.x * sx,
+                                       viewport.origin.y + (design.height - in.position.y) * sy},
+                                      {in.color.r, in.color.g, in.color.b, in.color.a},
+                                      {in.texCoord.x, in.texCoord.y}});
+        }
+        for (std::uint32_t i = 0; i < command.indexCount; ++i)
+            batchIndices_.push_back(base + indices_[command.firstIndex + i]);
+    }
+    if (!batchIndices_.empty()) flush(batchTexture, batchBlend);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    runCaptures();
+}
+
+void Renderer::flush(Texture2D* texture, BlendMode blend) {
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* device = texture->getSDLTexture(*this);
+    if (device) {
+        SDL_SetTextureBlendMode(device, mode);
+        SDL_RenderGeometry(sdl_, device, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+        ++lastDrawCalls_;
+    }
+    batchVertices_.clear();
+    batchIndices_.clear();
+}
+
+void Renderer::present() { SDL_RenderPresent(sdl_); }
+
+Image Renderer::readPixels() const {
+    Size output = getOutputSize();
+    Image image(static_cast<int>(output.width), static_cast<int>(output.height));
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.pitch()) != 0) {
+        log("Renderer: cannot read the frame back: %s", SDL_GetError());
+        return {};
+    }
+    // The frame is opaque whatever alpha blending left in the back buffer.
+    for (int i = 3; i < image.pitch() * image.getHeight(); i += 4) image.data()[i] = 255;
+    return image;
+}
+
+void Renderer::captureScreen(CaptureCallback callback, const std::string& filename) {
+    std::string path = !filename.empty() && filename.front() == '/' ? filename
+                                                                    : FileUtils::getInstance().getWritablePath() + filename;
+    captures_.push_back({std::move(callback), std::move(path)});
+}
+
+void Renderer::runCaptures() {
+    if (captures_.empty()) return;
+    std::vector<Capture> pending;
+    pending.swap(captures_);
+    Image frame = readPixels();
+    for (const Capture& capture : pending) {
+        bool ok = frame.savePNG(capture.path);
+        if (!ok) log("Renderer: cannot write the screen capture '%s'", capture.path.c_str());
+        if (capture.callback) capture.callback(ok, capture.path);
+    }
+}
+
+}  // namespace engine

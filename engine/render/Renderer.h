@@ -1,0 +1,132 @@
+// Renderer: turns one frame's draw commands into SDL geometry calls. Nodes hand it transformed,
+// coloured triangles in design points (y up) tagged with their global z-order while the scene
+// is visited; endFrame sorts the commands stably by global z-order (ties keep the order in
+// which they were added, i.e. tree order), clears the output to black, maps the design area
+// onto the viewport (the letter-boxed rectangle the Director computes), draws everything
+// clipped to that viewport in as few geometry calls as texture and blend changes allow, and
+// then performs the screen captures asked for since the last frame.
+// Textures handed to addQuad/addTriangles must stay alive until endFrame.
+// The renderer owns its SDL_Renderer; the window belongs to whoever created it.
+// Untextured geometry is drawn with a white texel so that every renderer blends it alike.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/ClipRegion.h"
+#include "engine/render/Image.h"
+#include "engine/render/Vertex.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Texture2D;
+
+class Renderer {
+public:
+    using CaptureCallback = std::function<void(bool succeeded, const std::string& outputFile)>;
+
+    // Creates an SDL renderer for `window`: the accelerated (GL) one unless `softwareOnly`,
+    // falling back to SDL's software renderer. Null (with a log line) when neither works.
+    static SDL_Renderer* createSDLRenderer(SDL_Window* window, bool softwareOnly);
+
+    // Takes ownership of `sdlRenderer`. The newest live renderer is the active one.
+    explicit Renderer(SDL_Renderer* sdlRenderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer that screen captures go to; null when none exists.
+    static Renderer* getActive();
+
+    SDL_Renderer* getSDLRenderer() const { return sdl_; }
+    bool isSoftware() const { return software_; }
+    // The output (window) size in pixels.
+    Size getOutputSize() const;
+
+    // Maps the design area of `designSize` points onto `viewport` (output pixels, top-left
+    // origin). Until called, the design area is the output itself, one point per pixel.
+    void setViewport(const Rect& viewport, const Size& designSize);
+    const Rect& getViewport() const { return viewport_; }
+    const Size& getDesignSize() const { return designSize_; }
+
+    // Starts collecting a frame: forgets the commands of the last one.
+    void beginFrame();
+    // A quad given as bottom-left, bottom-right, top-left, top-right corners.
+    void addQuad(float globalZ, Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]);
+    // Triangles indexing into `vertices`; `texture` may be null for plain colour.
+    void addTriangles(float globalZ, Texture2D* texture, BlendMode blend, const Vertex* vertices,
+                      std::size_t vertexCount, const int* indices, std::size_t indexCount);
+    // Geometry added until the matching popClip is cut to `region` (intersected with the
+    // regions pushed before it).
+    void pushClip(const ClipRegion& region);
+    void popClip();
+    // Draws the collected frame into the back buffer, then runs pending captures.
+    void endFrame();
+    void present();
+
+    // The back buffer as drawn by the last endFrame (call before present).
+    Image readPixels() const;
+    // Writes the next drawn frame, whole, to `filename` as PNG (a relative name goes into the
+    // writable directory) and then calls `callback` on the main thread with the outcome.
+    void captureScreen(CaptureCallback callback, const std::string& filename);
+
+    // Geometry calls the last endFrame made.
+    int getLastDrawCallCount() const { return lastDrawCalls_; }
+
+private:
+    friend class Texture2D;
+    void trackTexture(Texture2D* texture) { uploaded_.insert(texture); }
+    void forgetTexture(Texture2D* texture) { uploaded_.erase(texture); }
+
+    struct Command {
+        float globalZ;
+        Texture2D* texture;
+        BlendMode blend;
+        std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    struct Capture {
+        CaptureCallback callback;
+        std::string path;
+    };
+
+    Command& openCommand(float globalZ, Texture2D* texture, BlendMode blend);
+    void addClipped(Command& command, const Vertex* vertices, const int* indices, std::size_t indexCount);
+    void flush(Texture2D* texture, BlendMode blend);
+    void runCaptures();
+
+    SDL_Renderer* sdl_ = nullptr;
+    bool software_ = false;
+    Rect viewport_;
+    Size designSize_;
+    bool viewportSet_ = false;
+
+    // Plain colour is drawn through a white texel: SDL's software renderer ignores the blend
+    // mode of untextured geometry.
+    RefPtr<Texture2D> white_;
+
+    std::vector<Command> commands_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<ClipRegion> clips_;
+
+    std::vector<std::uint32_t> order_;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    int lastDrawCalls_ = 0;
+
+    std::vector<Capture> captures_;
+    std::unordered_set<Texture2D*> uploaded_;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/OffscreenRenderer.h"
+#include "tests/support/PixelMatchers.h"
+#include "tests/support/TempDir.h"
+
+using engine::BlendMode;
+using engine::ClipRegion;
+using engine::Color4B;
+using engine::Image;
+using engine::Rect;
+using engine::Renderer;
+using engine::Size;
+using engine::Vec2;
+using engine::Vertex;
+using testing_support::pixelNear;
+
+namespace {
+
+const Color4B kRed{255, 0, 0, 255};
+const Color4B kGreen{0, 255, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
+const Color4B kWhite{255, 255, 255, 255};
+const Color4B kBlack{0, 0, 0, 255};
+
+void addRect(Renderer& renderer, const Rect& r, Color4B color, float z = 0, BlendMode blend = BlendMode::Normal,
+             engine::Texture2D* texture = nullptr) {
+    Vertex quad[4] = {{{r.getMinX(), r.getMinY()}, color, {0, 1}},
+                      {{r.getMaxX(), r.getMinY()}, color, {1, 1}},
+                      {{r.getMinX(), r.getMaxY()}, color, {0, 0}},
+                      {{r.getMaxX(), r.getMaxY()}, color, {1, 0}}};
+    renderer.addQuad(z, texture, blend, quad);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    ~RendererTest() override { engine::AutoreleasePool::getInstance().clear(); }
+    Image drawn() {
+        target_.renderer().endFrame();
+        return target_.renderer().readPixels();
+    }
+    testing_support::OffscreenRenderer target_{40, 40};
+    Renderer& renderer_ = target_.renderer();
+};
+
+TEST_F(RendererTest, DesignCoordinatesPointUpFromTheBottomLeft) {
+    renderer_.beginFrame();
+    addRect(renderer_, {0, 0, 10, 10}, kRed);
+    Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 5, 35, kRed));
+    EXPECT_TRUE(pixelNear(frame, 5, 5, kBlack));
+    EXPECT_TRUE(pixelNear(frame, 35, 35, kBlack));
+}
+
+TEST_F(RendererTest, DesignAreaIsMappedOntoTheViewportAndClippedToIt) {
+    testing_support::OffscreenRenderer wide(60, 40);
+    Renderer& renderer = wide.renderer();
+    // A 20 x 20 design area shown whole in 60 x 40 pixels: scale 2, bars of 10 on each side.
+    renderer.setViewport({10, 0, 40, 40}, {20, 20});
+    renderer.beginFrame();
+    addRect(renderer, {-10, -10, 40, 40}, kWhite);
+    addRect(renderer, {0, 0, 5, 5}, kRed);
+    renderer.endFrame();
+    Image frame = renderer.readPixels();
+    ASSERT_EQ(frame.getWidth(), 60);
+    for (int y : {0, 20, 39}) {
+        EXPECT_TRUE(pixelNear(frame, 5, y, kBlack));
+        EXPECT_TRUE(pixelNear(frame, 55, y, kBlack));
+        EXPECT_TRUE(pixelNear(frame, 30, y, kWhite));
+    }
+    EXPECT_TRUE(pixelNear(frame, 11, 38, kRed));
+    EXPECT_TRUE(pixelNear(frame, 19, 31, kRed));
+    EXPECT_TRUE(pixelNear(frame, 21, 28, kWhite));
+}
+
+TEST_F(RendererTest, CommandsAreOrderedByGlobalZThenByArrival) {
+    renderer_.beginFrame();
+    addRect(renderer_, {0, 0, 20, 20}, kRed, 1);
+    addRect(renderer_, {0, 0, 20, 20}, kBlue, 0);
+    addRect(renderer_, {20, 0, 20, 20}, kRed, 0);
+    addRect(renderer_, {20, 0, 20, 20}, kGreen, 0);
+    addRect(renderer_, {0, 20, 20, 20}, kGreen, -2);
+    addRect(renderer_, {0, 20, 20, 20}, kBlue, -3);
+    Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 10, 30, kRed));
+    EXPECT_TRUE(pixelNear(frame, 30, 30, kGreen));
+    EXPECT_TRUE(pixelNear(frame, 10, 10, kGreen));
+}
+
+TEST_F(RendererTest, VertexColourTintsTheTextureAndAlphaBlends) {
+    Image picture(2, 2, {200, 100, 50, 255});
+    auto* texture = engine::Texture2D::createWithImage(picture);
+    renderer_.beginFrame();
+    addRect(renderer_, {0, 0, 40, 40}, kWhite);
+    addRect(renderer_, {0, 0, 20, 20}, {128, 255, 255, 255}, 0, BlendMode::Normal, texture);
+    addRect(renderer_, {20, 0, 20, 20}, {0, 0, 0, 128});
+    addRect(renderer_, {0, 20, 20, 20}, {255, 255, 255, 128}, 0, BlendMode::Normal, texture);
+    Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 10, 30, {100, 100, 50, 255}));
+    EXPECT_TRUE(pixelNear(frame, 30, 30, {127, 127, 127, 255}));
+    EXPECT_TRUE(pixelNear(frame, 10, 10, {227, 177, 152, 255}));
+}
+
+TEST_F(RendererTest, AdditiveBlendingAddsInsteadOfCovering) {
+    renderer_.beginFrame();
+    addRect(renderer_, {0, 0, 40, 40}, kRed);
+    addRect(renderer_, {0, 0, 20, 40}, kGreen, 0, BlendMode::Additive);
+    addRect(renderer_, {20, 0, 20, 40}, kGreen);
+    Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 10, 20, {255, 255, 0, 255}));
+    EXPECT_TRUE(pixelNear(frame, 30, 20, kGreen));
+}
+
+TEST_F(RendererTest, ClipRegionsCutGeometryInsideOutsideAndNested) {
+    const Vec2 hole[4] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    const Vec2 leftHalf[4] = {{0, 0}, {0, 40}, {20, 40}, {20, 0}};  // clockwise on purpose
+    renderer_.beginFrame();
+    renderer_.pushClip(ClipRegion::outsideQuad(hole));
+    addRect(renderer_, {0, 0, 40, 40}, kWhite);
+    renderer_.pushClip(ClipRegion::insideQuad(leftHalf));
+    addRect(renderer_, {0, 0, 40, 40}, kRed);
+    renderer_.popClip();
+    renderer_.popClip();
+    renderer_.pushClip(ClipRegion::insideQuad(hole));
+    addRect(renderer_, {15, 15, 40, 5}, kBlue);
+    renderer_.popClip();
+    Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 25, 15, kBlack)) << "the hole stays empty";
+    EXPECT_TRUE(pixelNear(frame, 35, 5, kWhite));
+    EXPECT_TRUE(pixelNear(frame, 35, 35, kWhite));
+    EXPECT_TRUE(pixelNear(frame, 5, 20, kRed)) << "left of the hole, inside both regions";
+    EXPECT_TRUE(pixelNear(frame, 15, 25, kBlack)) << "inside the hole the nested region draws nothing";
+    EXPECT_TRUE(pixelNear(frame, 25, 22, kBlue));
+    EXPECT_TRUE(pixelNear(frame, 35, 22, kWhite)) << "blue is cut at the hole's edge";
+}
+
+TEST_F(RendererTest, DegenerateStencilQuadHidesAllOrNothing) {
+    const Vec2 flat[4] = {{10, 10}, {30, 10}, {30, 10}, {10, 10}};
+    renderer_.beginFrame();
+    renderer_.pushClip(ClipRegion::insideQuad(flat));
+    addRect(renderer_, {0, 0, 40, 20}, kRed);
+    renderer_.popClip();
+    renderer_.pushClip(ClipRegion::outsideQuad(flat));
+    addRect(renderer_, {0, 20, 40, 20}, kGreen);
+    renderer_.popClip();
+    Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 20, 30, kBlack));
+    EXPECT_TRUE(pixelNear(frame, 20, 10, kGreen));
+}
+
+TEST_F(RendererTest, TextureOutlivesTheRendererThatUploadedIt) {
+    engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::createWithImage(Image(2, 2, kBlue));
+    {
+        testing_support::OffscreenRenderer first(8, 8);
+        first.renderer().beginFrame();
+        addRect(first.renderer(), {0, 0, 8, 8}, kWhite, 0, BlendMode::Normal, texture.get());
+        first.renderer().endFrame();
+        EXPECT_TRUE(pixelNear(first.renderer().readPixels(), 4, 4, kBlue));
+    }
+    renderer_.beginFrame();
+    addRect(renderer_, {0, 0, 40, 40}, kWhite, 0, BlendMode::Normal, texture.get());
+    EXPECT_TRUE(pixelNear(drawn(), 20, 20, kBlue));
+}
+
+TEST_F(RendererTest, CaptureWritesTheNextFrameAndReportsThePath) {
+    testing_support::TempDir dir;
+    engine::FileUtils::getInstance().setWritablePath(dir.path());
+    std::vector<std::pair<bool, std::string>> reports;
+    auto report = [&](bool ok, const std::string& path) { reports.emplace_back(ok, path); };
+    renderer_.captureScreen(report, "shot.png");
+    renderer_.captureScreen(report, dir.path() + "missing/dir/shot.png");
+    EXPECT_TRUE(reports.empty()) << "nothing is reported before a frame is drawn";
+
+    testing_support::LogCapture log;
+    renderer_.beginFrame();
+    addRect(renderer_, {0, 0, 20, 40}, kRed);
+    renderer_.endFrame();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], std::make_pair(true, dir.path() + "shot.png"));
+    EXPECT_FALSE(reports[1].first);
+    EXPECT_TRUE(log.contains("missing/dir/shot.png"));
+
+    Image written;
+    ASSERT_TRUE(written.loadFromFile(dir.path() + "shot.png"));
+    EXPECT_EQ(written.getWidth(), 40);
+    EXPECT_TRUE(pixelNear(written, 5, 5, kRed));
+    EXPECT_TRUE(pixelNear(written, 35, 5, kBlack));
+    EXPECT_EQ(written.getPixel(35, 5).a, 255);
+}
+
+}  // namespace
