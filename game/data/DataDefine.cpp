@@ -31,7 +31,7 @@ std::string descriptionPicName(int number) {
 }
 
 template <typename Map>
-const typename Map::mapped_type* find(const Map& map, const typename Map::key_type& key) {
+const typename Map::mapped_type* lookup(const Map& map, const typename Map::key_type& key) {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
@@ -426,31 +426,31 @@ void DataDefine::InitGiftCodeFirmStringMap() {
     };
 }
 
-const AlienData* DataDefine::GetAlienData(eAlienType type) const { return find(m_AlienDataMap, type); }
+const AlienData* DataDefine::GetAlienData(eAlienType type) const { return lookup(m_AlienDataMap, type); }
 
-const PlanetData* DataDefine::GetPlanetData(ePlanetType type) const { return find(m_PlanetDataMap, type); }
+const PlanetData* DataDefine::GetPlanetData(ePlanetType type) const { return lookup(m_PlanetDataMap, type); }
 
-const BuildingData* DataDefine::GetBuildingData(eBuildingType type) const { return find(m_BuildingDataMap, type); }
+const BuildingData* DataDefine::GetBuildingData(eBuildingType type) const { return lookup(m_BuildingDataMap, type); }
 
-const FoodData* DataDefine::GetFoodData(int foodType) const { return find(m_FoodDataMap, foodType); }
+const FoodData* DataDefine::GetFoodData(int foodType) const { return lookup(m_FoodDataMap, foodType); }
 
-const EnergyData* DataDefine::GetEnergyData(int key) const { return find(m_EnergyDataMap, key); }
+const EnergyData* DataDefine::GetEnergyData(int key) const { return lookup(m_EnergyDataMap, key); }
 
-const ShopData_Food* DataDefine::GetShopData_Food(int key) const { return find(m_ShopData_FoodMap, key); }
+const ShopData_Food* DataDefine::GetShopData_Food(int key) const { return lookup(m_ShopData_FoodMap, key); }
 
-const ShopData_Planet* DataDefine::GetShopData_Planet(int key) const { return find(m_ShopData_PlanetMap, key); }
+const ShopData_Planet* DataDefine::GetShopData_Planet(int key) const { return lookup(m_ShopData_PlanetMap, key); }
 
-const ShopData_Build* DataDefine::GetShopData_Build(int key) const { return find(m_ShopData_BuildMap, key); }
+const ShopData_Build* DataDefine::GetShopData_Build(int key) const { return lookup(m_ShopData_BuildMap, key); }
 
 int DataDefine::GetPlayerExpData(int playerLv) const {
-    const int* exp = find(m_PlayerExpDataMap, playerLv);
+    const int* exp = lookup(m_PlayerExpDataMap, playerLv);
     return exp ? *exp : 10000;
 }
 
-const LevelUpReward* DataDefine::GetLevelUpReward(int playerLv) const { return find(m_LevelUpRewardMap, playerLv); }
+const LevelUpReward* DataDefine::GetLevelUpReward(int playerLv) const { return lookup(m_LevelUpRewardMap, playerLv); }
 
 std::string DataDefine::GetGiftCodeFirmString(eGiftCodeFirm firm) const {
-    const std::string* code = find(m_GiftCodeFirmStringMap, firm);
+    const std::string* code = lookup(m_GiftCodeFirmStringMap, firm);
     return code ? *code : "Unknow";
 }
 
@@ -460,7 +460,7 @@ eGiftCodeFirm DataDefine::GetGiftCodeFirmCode(const std::string& code) const {
     return eGiftCodeFirm_Unknow;
 }
 
-const AlienAtlasData* DataDefine::GetAlienAtlasData(eAlienType type) const { return find(m_AlienAtlasDataMap, type); }
+const AlienAtlasData* DataDefine::GetAlienAtlasData(eAlienType type) const { return lookup(m_AlienAtlasDataMap, type); }
 
 const std::map<eAlienType, AlienAtlasData>& DataDefine::GetAlienAtlasDataMap() const { return m_AlienAtlasDataMap; }
 
@@ -489,7 +489,7 @@ int DataDefine::GetExpRate(int alienLv) const {
 int DataDefine::GetDeadTime() const { return m_AlienGrowingUpData.DeadTime; }
 
 eAlienAction DataDefine::GetRandomAlienAction(eHitType hitType, int alienLv, bool canMix) const {
-    const std::vector<AlienActionRateData>* rates = find(m_AlienGrowingUpData.ActionRateMap, alienLv);
+    const std::vector<AlienActionRateData>* rates = lookup(m_AlienGrowingUpData.ActionRateMap, alienLv);
     if (rates == nullptr || rates->empty()) return eAlienAction_Grow;
     if (rates->size() == 1 && rates->front().Action != eAlienAction_Mix) return rates->front().Action;
 
@@ -520,7 +520,7 @@ eAlienAction DataDefine::GetRandomAlienAction(eHitType hitType, int alienLv, boo
 bool DataDefine::CheckAlienCanMix(const AlienData* self, const AlienData* partner, ePlanetType planet,
                                   eBuildingType building, eAlienType& mixType, int playerLv) const {
     if (self == nullptr || partner == nullptr) return false;
-    const std::vector<eAlienType>* candidates = find(self->MixTypeMap, partner->AlienType);
+    const std::vector<eAlienType>* candidates = lookup(self->MixTypeMap, partner->AlienType);
     if (candidates == nullptr) return false;
 
     std::vector<eAlienType> allowed;

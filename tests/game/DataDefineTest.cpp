@@ -414,10 +414,8 @@ TEST(DataDefineEconomy, FirstOptionsAreFree) {
     EXPECT_EQ(energy->Coin, 0);
     EXPECT_EQ(energy->Minute * 60 + energy->Second, 900);
     EXPECT_EQ(rules()->GetEnergyData(5)->Minute, 720);
-    for (const auto* row : {rules()->GetShopData_Planet(0)}) {
-        EXPECT_EQ(row->Price, 0);
-        EXPECT_EQ(row->NeedPlayerLv, 1);
-    }
+    EXPECT_EQ(rules()->GetShopData_Planet(0)->Price, 0);
+    EXPECT_EQ(rules()->GetShopData_Planet(0)->NeedPlayerLv, 1);
     EXPECT_EQ(rules()->GetShopData_Build(0)->Price, 0);
     EXPECT_EQ(rules()->GetShopData_Build(0)->NeedPlayerLv, 1);
 }
@@ -480,8 +478,9 @@ TEST(DataDefineCollection, EntriesAgreeWithTheCatalogueExceptTheShownValues) {
         EXPECT_EQ(entry->PicName, data->PicName);
         const int number = pictureNumber(data->PicName);
         EXPECT_EQ(entry->NamePicName, numbered("AlienName_%02d.png", number));
+        // Picture k has description lines 3k - 2 to 3k; type 0 repeats its first line.
         const std::vector<std::string> descriptions = {
-            numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 1 - 1),
+            numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 2),
             numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 1),
             numbered("Description_%02d.png", 3 * number)};
         EXPECT_EQ(entry->DescriptionPicName, descriptions);
