@@ -1,5 +1,6 @@
 #include "game/data/DataDefine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -28,6 +29,11 @@ std::string descriptionPicName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "Description_%02d.png", number);
     return name;
+}
+
+template <typename E>
+bool contains(const std::vector<E>& values, E value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 template <typename Map>
@@ -527,11 +533,9 @@ bool DataDefine::CheckAlienCanMix(const AlienData* self, const AlienData* partne
     for (eAlienType candidate : *candidates) {
         const AlienData* data = GetAlienData(candidate);
         if (data == nullptr || playerLv < data->NeedPlayerLv) continue;
-        bool planetOk = false;
-        for (ePlanetType need : data->NeedPlanetType) planetOk = planetOk || need == ePlanetType_Any || need == planet;
-        bool buildingOk = false;
-        for (eBuildingType need : data->NeedBuildingType)
-            buildingOk = buildingOk || need == eBuildingType_Any || need == building;
+        const bool planetOk = contains(data->NeedPlanetType, ePlanetType_Any) || contains(data->NeedPlanetType, planet);
+        const bool buildingOk =
+            contains(data->NeedBuildingType, eBuildingType_Any) || contains(data->NeedBuildingType, building);
         if (planetOk && buildingOk) allowed.push_back(candidate);
     }
     if (allowed.empty()) return false;
