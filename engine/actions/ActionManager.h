@@ -1,0 +1,53 @@
+// ActionManager: every running action of every node, stepped once per frame in the order they
+// were run. It retains each action and its target while it holds them, so an action whose step
+// removes its own node (RemoveSelf, a CallFunc) finishes safely. Actions run from inside a step
+// start stepping on the next frame; removed actions are never stepped again. A finished action
+// gets stop() and is dropped; a removed one is dropped without further calls.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts `action` on `target`. An action that is already running is refused with a log line.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    // Removes the first running action of `target` with `tag`.
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Action* action;
+        Node* target;
+        bool paused;
+        bool removed = false;
+    };
+
+    void compact();
+
+    std::vector<Entry> entries_;
+    bool updating_ = false;
+};
+
+}  // namespace engine

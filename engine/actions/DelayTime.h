@@ -1,0 +1,19 @@
+// DelayTime: does nothing for its duration (a pause inside a sequence).
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace engine {
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+
+    DelayTime* clone() const override { return create(getDuration()); }
+    void update(float) override {}
+
+private:
+    explicit DelayTime(float duration) : ActionInterval(duration) {}
+};
+
+}  // namespace engine

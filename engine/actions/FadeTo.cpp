@@ -1,0 +1,25 @@
+#include "engine/actions/FadeTo.h"
+
+#include <cmath>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    auto* action = new FadeTo(duration, opacity);
+    action->autorelease();
+    return action;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    const float value = static_cast<float>(start_) + (static_cast<float>(end_) - static_cast<float>(start_)) * t;
+    target_->setOpacity(static_cast<std::uint8_t>(std::lround(value)));
+}
+
+}  // namespace engine

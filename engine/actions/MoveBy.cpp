@@ -1,0 +1,20 @@
+#include "engine/actions/MoveBy.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    auto* action = new MoveBy(duration, delta);
+    action->autorelease();
+    return action;
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getPosition();
+}
+
+void MoveBy::update(float t) { target_->setPosition(start_ + delta_ * t); }
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/actions/MoveTo.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    auto* action = new MoveTo(duration, position);
+    action->autorelease();
+    return action;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getPosition();
+}
+
+void MoveTo::update(float t) { target_->setPosition(t >= 1.0f ? end_ : start_ + (end_ - start_) * t); }
+
+}  // namespace engine
