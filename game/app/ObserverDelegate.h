@@ -1,6 +1,7 @@
 // ObserverDelegate: the listener side of the delegate registry. It remembers each notifier it
 // registered with, once per registration, so that it can unregister from all of them when its
-// owner goes away (GameScene's destructor calls UnRegediterAllNotifier).
+// owner goes away (GameScene's destructor calls UnRegediterAllNotifier). Its own destructor does
+// the same for whatever is still listed, so no notifier is left calling a destroyed observer.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ class NotifierDelegate;
 class ObserverDelegate {
 public:
     ObserverDelegate() = default;
+    ~ObserverDelegate() { UnRegediterAllNotifier(); }
     ObserverDelegate(const ObserverDelegate&) = delete;
     ObserverDelegate& operator=(const ObserverDelegate&) = delete;
 

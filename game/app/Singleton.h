@@ -22,6 +22,9 @@ public:
         delete instance;
     }
 
+    // Whether an instance exists, without creating one.
+    static bool HasInstance() { return _instance != nullptr; }
+
     virtual bool init() { return true; }
 
 protected:

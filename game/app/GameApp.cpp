@@ -1,0 +1,53 @@
+#include "game/app/GameApp.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "game/audio/PersonalAudioEngine.h"
+#include "game/data/DataDefine.h"
+#include "game/user/DataEncode.h"
+
+engine::Application* GameAppNativeInit() {
+    engine::log("main: native library loaded");
+    if (engine::Application* running = engine::Application::getInstance()) return running;
+    return new GameApp();
+}
+
+bool GameApp::onLaunch() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getView() == nullptr) {
+        engine::View* view = engine::View::create("My Game");
+        view->setFrameSize(576, 768);
+        director->setView(view);
+    }
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
+    director->setAnimationInterval(1.0 / 30.0);
+    Init();
+    // The four shared sprite-frame atlases and the loading scene come next; they are added here
+    // together with the sprite-frame cache and LoginScene.
+    return true;
+}
+
+void GameApp::onEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void GameApp::onEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+void GameApp::initContextAttributes() {
+    setContextAttributes(engine::ContextAttributes{8, 8, 8, 8, 24, 8});
+}
+
+// Start-up order: DataDefine, DataEncode, AndroidEventMgr, PaymentTable, PaymentMgr,
+// PersonalAudioEngine, UserDataMgr (last: the save file it loads needs DataEncode).
+void GameApp::Init() {
+    DataDefine::GetInstance();
+    DataEncode::GetInstance();
+    PersonalAudioEngine::GetInstance();
+}
+
+// Shutdown order: the last save by UserDataMgr, then PaymentMgr, UserDataMgr, DataEncode,
+// PersonalAudioEngine, PaymentTable, DataDefine, AndroidEventMgr.
+void GameApp::Finish() {
+    DataEncode::DestroyInstance();
+    PersonalAudioEngine::DestroyInstance();
+    DataDefine::DestroyInstance();
+}
