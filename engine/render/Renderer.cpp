@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/DrawState.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -65,6 +67,12 @@ void Renderer::setViewport(const Rect& viewport, const Size& designSize) {
     viewport_ = viewport;
     designSize_ = designSize;
     viewportSet_ = true;
+}
+
+void Renderer::drawScene(Node* root) {
+    beginFrame();
+    if (root) root->visit(this, AffineTransform::IDENTITY, DrawState());
+    endFrame();
 }
 
 void Renderer::beginFrame() {

@@ -30,6 +30,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class Node;
 class Texture2D;
 
 class Renderer {
@@ -59,6 +60,10 @@ public:
     void setViewport(const Rect& viewport, const Size& designSize);
     const Rect& getViewport() const { return viewport_; }
     const Size& getDesignSize() const { return designSize_; }
+
+    // One whole frame: collects what `root` and its subtree draw (null draws an empty frame)
+    // and draws it.
+    void drawScene(Node* root);
 
     // Starts collecting a frame: forgets the commands of the last one.
     void beginFrame();

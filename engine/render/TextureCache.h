@@ -1,0 +1,76 @@
+// TextureCache: every texture loaded from a file, keyed by its full path, so each picture is
+// decoded once. `addImage` loads at once; `addImageAsync` decodes on the cache's one worker
+// thread and hands the finished texture to the callback on the main thread, always in a later
+// frame (through the Scheduler's main-thread queue, run at the start of a frame), even when
+// the picture was already cached. A picture that cannot be found or decoded logs one line and
+// yields null (the async callback is still called, with null, so nobody waits forever).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+class Scheduler;
+
+class TextureCache {
+public:
+    using LoadCallback = std::function<void(Texture2D* texture)>;
+
+    static TextureCache& getInstance();
+    ~TextureCache();
+
+    // `filename` is found through FileUtils' search paths (absolute names are used as given).
+    Texture2D* addImage(const std::string& filename);
+    void addImageAsync(const std::string& filename, LoadCallback callback);
+    // The cached texture, or null; never loads.
+    Texture2D* getTextureForKey(const std::string& filename) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& filename);
+    void removeAllTextures();
+    // Blocks until the worker has decoded everything asked for so far; the callbacks still
+    // run at the start of the next frame. Headless runs call it before each frame, so that
+    // their loads finish on a fixed frame.
+    void waitForPendingDecodes();
+    // Finishes the decode in progress and stops the worker; queued requests are dropped and
+    // their callbacks are never called. A later addImageAsync starts a new worker.
+    void waitForQuit();
+
+private:
+    TextureCache() = default;
+
+    struct Job {
+        std::string fullPath;
+        Scheduler* scheduler;
+    };
+    std::string resolve(const std::string& filename) const;
+    void workerLoop();
+    // Main thread: puts a decoded picture (or a failure) into the cache and answers everyone
+    // waiting for it.
+    void finishAsync(const std::string& fullPath, Image* image, const std::string& error);
+    Texture2D* insert(const std::string& fullPath, Image image);
+
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, std::vector<LoadCallback>> waiting_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    int decoding_ = 0;  // jobs taken by the worker and not yet handed to the main thread
+    bool quit_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine
