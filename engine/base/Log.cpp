@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -10,6 +11,12 @@ namespace {
 LogHook& currentHook() {
     static LogHook hook;
     return hook;
+}
+
+// Lines may come from worker threads (the sound preloader); one line is written at a time.
+std::mutex& logMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 }  // namespace
 
@@ -28,6 +35,7 @@ void log(const char* format, ...) {
     }
     va_end(args);
 
+    std::lock_guard<std::mutex> lock(logMutex());
     if (currentHook()) {
         currentHook()(line);
     } else {
@@ -36,6 +44,7 @@ void log(const char* format, ...) {
 }
 
 LogHook setLogHook(LogHook hook) {
+    std::lock_guard<std::mutex> lock(logMutex());
     LogHook previous = std::move(currentHook());
     currentHook() = std::move(hook);
     return previous;

@@ -23,6 +23,7 @@ struct Failing final : Singleton<Failing> {
 };
 
 TEST(Singleton, CreatesOnceAndInitsOnce) {
+    Counted::constructed = Counted::inits = 0;
     Counted* first = Counted::GetInstance();
     Counted* second = Counted::GetInstance();
     EXPECT_NE(first, nullptr);
@@ -36,6 +37,7 @@ TEST(Singleton, CreatesOnceAndInitsOnce) {
 }
 
 TEST(Singleton, FailedInitReturnsNullOnceThenKeepsTheInstance) {
+    Failing::inits = 0;
     EXPECT_EQ(Failing::GetInstance(), nullptr);
     Failing* later = Failing::GetInstance();
     EXPECT_NE(later, nullptr);
