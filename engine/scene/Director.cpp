@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -67,6 +68,9 @@ void Director::mainLoop(float dt) {
     if (!paused_) {
         actionManager_->update(dt);
         scheduler_->update(dt);
+        if (runningScene_) {
+            if (PhysicsWorld* world = runningScene_->getPhysicsWorld()) world->update(dt);
+        }
     }
 
     if (drawHook_ && runningScene_) drawHook_(runningScene_);

@@ -4,7 +4,8 @@
 //   1. functions queued with Scheduler::performFunctionInMainThread run (the platform delivers
 //      input through the EventDispatcher before calling mainLoop); a scene given to
 //      replaceScene becomes the running scene;
-//   2. unless paused: actions, then timers (then the scene's physics, when it has any);
+//   2. unless paused: actions, then timers, then the running scene's physics world, when it has
+//      one, advances speed x dt (PhysicsWorld::update);
 //   3. the draw hook, when set, draws the running scene;
 //   4. the autorelease pool is drained.
 // pause() stops step 2 only. While the animation is stopped mainLoop does nothing at all

@@ -3,18 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
 
 namespace {
 const std::string kUpdateKey = "Node::update";
+
+// The physics world of the scene at the root of the node's tree, if any.
+PhysicsWorld* physicsWorldOf(const Node* node) {
+    while (node->getParent()) node = node->getParent();
+    const auto* scene = dynamic_cast<const Scene*>(node);
+    return scene ? scene->getPhysicsWorld() : nullptr;
+}
 }  // namespace
 
 Node::Node()
@@ -35,6 +46,7 @@ Node* Node::create() {
 Node::~Node() {
     // Listeners hold a plain pointer to their node.
     eventDispatcher_->removeEventListenersForTarget(this);
+    setPhysicsBody(nullptr);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -136,9 +148,15 @@ Node* Node::getChildByName(const std::string& name) const {
 
 // --- placement and appearance ---------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    if (physicsBody_) physicsBody_->followNode();
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    if (physicsBody_) physicsBody_->followNode();
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* node = this; node; node = node->parent_)
@@ -220,6 +238,9 @@ void Node::draw(Renderer*, const AffineTransform&, const DrawState&) {}
 
 void Node::onEnter() {
     running_ = true;
+    if (physicsBody_) {
+        if (PhysicsWorld* world = physicsWorldOf(this)) world->addBody(physicsBody_);
+    }
     scheduler_->resumeTarget(this);
     actionManager_->resumeTarget(this);
     // A snapshot: an onEnter may add or remove siblings.
@@ -238,6 +259,9 @@ void Node::onExit() {
         if (child->parent_ == this && child->running_) child->onExit();
     }
     for (Node* child : children) child->release();
+    if (physicsBody_) {
+        if (PhysicsWorld* world = physicsBody_->getWorld()) world->removeBody(physicsBody_);
+    }
     running_ = false;
     scheduler_->pauseTarget(this);
     actionManager_->pauseTarget(this);
@@ -291,5 +315,28 @@ void Node::scheduleUpdate() {
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
 void Node::update(float) {}
+
+// --- physics --------------------------------------------------------------------------------
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == physicsBody_) return;
+    if (body && body->getNode()) {
+        log("Node::setPhysicsBody refuses a body that already belongs to another node");
+        return;
+    }
+    if (PhysicsBody* old = std::exchange(physicsBody_, nullptr)) {
+        if (PhysicsWorld* world = old->getWorld()) world->removeBody(old);
+        old->setNode(nullptr);
+        old->release();
+    }
+    if (!body) return;
+    body->retain();
+    physicsBody_ = body;
+    body->setNode(this);
+    body->followNode();
+    if (running_) {
+        if (PhysicsWorld* world = physicsWorldOf(this)) world->addBody(body);
+    }
+}
 
 }  // namespace engine

@@ -34,6 +34,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class PhysicsBody;
 class Renderer;
 class Scheduler;
 
@@ -177,6 +178,14 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
+    // --- physics ----------------------------------------------------------------------------
+    // Gives the node a body (null takes the current one away). The body follows the node's world
+    // position and rotation and drives them back after every physics step; while the node runs
+    // in a scene made with physics the body is part of that scene's world. A body that belongs
+    // to another node is refused with a log line.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return physicsBody_; }
+
 protected:
     Node();
 
@@ -212,6 +221,7 @@ private:
     bool cascadeColor_ = true;
 
     bool running_ = false;
+    PhysicsBody* physicsBody_ = nullptr;  // retained
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -14,8 +15,29 @@ Scene* Scene::create() {
     return scene;
 }
 
+Scene* Scene::createWithPhysics() {
+    auto* scene = new Scene();
+    if (!scene->initWithPhysics()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+Scene::Scene() = default;
+
+// The world goes first: it takes every body out of its space while the nodes still exist.
+Scene::~Scene() = default;
+
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+bool Scene::initWithPhysics() {
+    if (!Scene::init()) return false;
+    physicsWorld_ = std::make_unique<PhysicsWorld>();
     return true;
 }
 

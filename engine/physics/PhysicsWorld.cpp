@@ -1,0 +1,347 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <chipmunk/chipmunk.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSubsteps = 16;
+
+// What the world decided about a pair when it began touching, kept in the arbiter.
+constexpr std::uintptr_t kCollides = 1;
+constexpr std::uintptr_t kReported = 2;
+
+// The library announces itself on stdout when it creates its first space. Make that first space
+// here with stdout pointed at /dev/null, so the banner never mixes into the program's output.
+void swallowLibraryBanner() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::fflush(stdout);
+        int saved = dup(STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        bool redirected = saved >= 0 && null >= 0 && dup2(null, STDOUT_FILENO) >= 0;
+        cpSpaceFree(cpSpaceNew());
+        std::fflush(stdout);
+        if (redirected) dup2(saved, STDOUT_FILENO);
+        if (null >= 0) close(null);
+        if (saved >= 0) close(saved);
+    });
+}
+
+// Sum of the ancestors' rotations: the node's world rotation minus its own.
+float parentWorldRotation(const Node* parent) {
+    float degrees = 0.0f;
+    for (; parent; parent = parent->getParent()) degrees += parent->getRotation();
+    return degrees;
+}
+
+}  // namespace
+
+struct PhysicsWorldCallbacks {
+    static cpBool begin(cpArbiter* arbiter, cpSpace*, cpDataPointer data) {
+        return static_cast<PhysicsWorld*>(data)->onBegin(arbiter);
+    }
+    static cpBool preSolve(cpArbiter* arbiter, cpSpace*, cpDataPointer data) {
+        return static_cast<PhysicsWorld*>(data)->onPreSolve(arbiter);
+    }
+    static void postSolve(cpArbiter* arbiter, cpSpace*, cpDataPointer data) {
+        static_cast<PhysicsWorld*>(data)->onPostSolve(arbiter);
+    }
+    static void separate(cpArbiter* arbiter, cpSpace*, cpDataPointer data) {
+        static_cast<PhysicsWorld*>(data)->onSeparate(arbiter);
+    }
+    static void postStep(cpSpace*, void*, void* data) { static_cast<PhysicsWorld*>(data)->applyPending(); }
+};
+
+PhysicsWorld::PhysicsWorld() {
+    swallowLibraryBanner();
+    space_ = cpSpaceNew();
+    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+    handler->beginFunc = PhysicsWorldCallbacks::begin;
+    handler->preSolveFunc = PhysicsWorldCallbacks::preSolve;
+    handler->postSolveFunc = PhysicsWorldCallbacks::postSolve;
+    handler->separateFunc = PhysicsWorldCallbacks::separate;
+    handler->userData = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    closing_ = true;
+    while (!bodies_.empty()) removeBody(bodies_.back().get());
+    cpSpaceFree(space_);
+}
+
+void PhysicsWorld::setGravity(const Vec2& gravity) { cpSpaceSetGravity(space_, cpv(gravity.x, gravity.y)); }
+
+Vec2 PhysicsWorld::getGravity() const {
+    cpVect g = cpSpaceGetGravity(space_);
+    return {static_cast<float>(g.x), static_cast<float>(g.y)};
+}
+
+bool PhysicsWorld::isStepping() const { return cpSpaceIsLocked(space_); }
+
+void PhysicsWorld::update(float dt) {
+    double simulated = static_cast<double>(speed_) * dt;
+    if (!(simulated > 0.0) || !(substepLimit_ > 0.0f)) return;
+    int substeps = static_cast<int>(std::ceil(simulated / substepLimit_ - 1e-9));
+    substeps = std::clamp(substeps, 1, kMaxSubsteps);
+    double substep = std::min(simulated / substeps, static_cast<double>(substepLimit_));
+    for (int i = 0; i < substeps; ++i) {
+        cpSpaceStep(space_, substep);
+        syncNodes();
+    }
+}
+
+void PhysicsWorld::addBody(PhysicsBody* body) {
+    if (!body || body->world_ == this) return;
+    if (body->world_) body->world_->removeBody(body);
+    body->world_ = this;
+    bodies_.emplace_back(body);
+    body->followNode();
+    reconcile(body);
+}
+
+void PhysicsWorld::removeBody(PhysicsBody* body) {
+    if (!body || body->world_ != this) return;
+    RefPtr<PhysicsBody> keep(body);
+    body->world_ = nullptr;
+    bodies_.erase(std::find(bodies_.begin(), bodies_.end(), body));
+    reconcile(body);
+}
+
+void PhysicsWorld::addContactListener(PhysicsContactListener* listener, int fixedPriority) {
+    if (!listener) return;
+    auto known = [listener](const ListenerEntry& e) { return e.listener == listener; };
+    if (std::any_of(listeners_.begin(), listeners_.end(), known) ||
+        std::any_of(listenersAddedDuringDispatch_.begin(), listenersAddedDuringDispatch_.end(), known))
+        return;
+    ListenerEntry entry{RefPtr<PhysicsContactListener>(listener), fixedPriority};
+    if (dispatchDepth_ > 0) {
+        listenersAddedDuringDispatch_.push_back(std::move(entry));
+        return;
+    }
+    auto after = std::upper_bound(listeners_.begin(), listeners_.end(), fixedPriority,
+                                  [](int priority, const ListenerEntry& e) { return priority < e.priority; });
+    listeners_.insert(after, std::move(entry));
+}
+
+void PhysicsWorld::removeContactListener(PhysicsContactListener* listener) {
+    auto match = [listener](const ListenerEntry& e) { return e.listener == listener; };
+    std::erase_if(listenersAddedDuringDispatch_, match);
+    if (dispatchDepth_ > 0) {
+        // Keep the indices of a running dispatch valid: blank the entry, compact afterwards.
+        for (ListenerEntry& e : listeners_)
+            if (match(e)) e.listener.reset();
+    } else {
+        std::erase_if(listeners_, match);
+    }
+}
+
+void PhysicsWorld::removeAllContactListeners() {
+    listenersAddedDuringDispatch_.clear();
+    if (dispatchDepth_ > 0) {
+        for (ListenerEntry& e : listeners_) e.listener.reset();
+    } else {
+        listeners_.clear();
+    }
+}
+
+// --- structural changes ---------------------------------------------------------------------
+
+void PhysicsWorld::reconcile(PhysicsBody* body) {
+    if (cpSpaceIsLocked(space_)) {
+        defer({RefPtr<PhysicsBody>(body), nullptr, RefPtr<Ref>(body->node_)});
+    } else {
+        apply(body);
+    }
+}
+
+void PhysicsWorld::removeShapeFromSpace(PhysicsShape* shape, PhysicsBody* formerBody) {
+    if (cpSpaceIsLocked(space_)) {
+        defer({RefPtr<PhysicsBody>(formerBody), RefPtr<PhysicsShape>(shape), nullptr});
+    } else {
+        applyShapeRemoval(shape);
+    }
+}
+
+void PhysicsWorld::defer(Pending pending) {
+    pending_.push_back(std::move(pending));
+    // One callback (keyed by the world) applies the whole queue in order; Chipmunk ignores a
+    // second registration under the same key.
+    cpSpaceAddPostStepCallback(space_, PhysicsWorldCallbacks::postStep, this, this);
+}
+
+void PhysicsWorld::applyPending() {
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& p : pending) {
+        if (p.shape) {
+            applyShapeRemoval(p.shape.get());
+        } else {
+            apply(p.body.get());
+        }
+    }
+}
+
+// Each step checks the space first, so a queue that asks for the same thing twice, or for
+// something already undone, applies cleanly.
+void PhysicsWorld::apply(PhysicsBody* body) {
+    cpBody* cp = body->body_;
+    if (body->world_ == this) {
+        cpSpace* current = cpBodyGetSpace(cp);
+        if (current && current != space_) return;  // still leaving another world's space
+        cpBodyType type = body->dynamic_ ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_STATIC;
+        if (cpBodyGetType(cp) != type) {
+            cpBodySetType(cp, type);
+            body->applyMass();
+        }
+        if (!current) cpSpaceAddBody(space_, cp);
+        for (const RefPtr<PhysicsShape>& shape : body->shapes_)
+            if (!cpSpaceContainsShape(space_, shape->shape_)) cpSpaceAddShape(space_, shape->shape_);
+        if (type == CP_BODY_TYPE_STATIC) cpSpaceReindexShapesForBody(space_, cp);
+    } else {
+        for (const RefPtr<PhysicsShape>& shape : body->shapes_)
+            if (cpSpaceContainsShape(space_, shape->shape_)) cpSpaceRemoveShape(space_, shape->shape_);
+        if (cpSpaceContainsBody(space_, cp)) cpSpaceRemoveBody(space_, cp);
+        if (!body->world_) {
+            cpBodyType type = body->dynamic_ ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_STATIC;
+            if (cpBodyGetType(cp) != type) {
+                cpBodySetType(cp, type);
+                body->applyMass();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::applyShapeRemoval(PhysicsShape* shape) {
+    if (cpSpaceContainsShape(space_, shape->shape_)) cpSpaceRemoveShape(space_, shape->shape_);
+    cpShapeSetBody(shape->shape_, nullptr);
+}
+
+void PhysicsWorld::syncNodes() {
+    syncingNodes_ = true;
+    for (const RefPtr<PhysicsBody>& body : bodies_) {
+        Node* node = body->node_;
+        if (!node || !body->dynamic_) continue;
+        Node* parent = node->getParent();
+        Vec2 position = body->getPosition();
+        node->setPosition(parent ? parent->convertToNodeSpace(position) : position);
+        if (body->rotationEnabled_) node->setRotation(body->getRotation() - parentWorldRotation(parent));
+    }
+    syncingNodes_ = false;
+}
+
+// --- contact dispatch -----------------------------------------------------------------------
+
+bool PhysicsWorld::isLive(const PhysicsShape* shape) const {
+    return !closing_ && shape->body_ && shape->body_->world_ == this;
+}
+
+namespace {
+
+struct ArbiterShapes {
+    PhysicsShape* a;
+    PhysicsShape* b;
+};
+
+ArbiterShapes shapesOf(cpArbiter* arbiter) {
+    CP_ARBITER_GET_SHAPES(arbiter, a, b);
+    return {static_cast<PhysicsShape*>(cpShapeGetUserData(a)), static_cast<PhysicsShape*>(cpShapeGetUserData(b))};
+}
+
+std::uintptr_t flagsOf(cpArbiter* arbiter) { return reinterpret_cast<std::uintptr_t>(cpArbiterGetUserData(arbiter)); }
+
+}  // namespace
+
+bool PhysicsWorld::onBegin(cpArbiter* arbiter) {
+    cpArbiterSetUserData(arbiter, nullptr);
+    auto [a, b] = shapesOf(arbiter);
+    if (!isLive(a) || !isLive(b)) return false;
+    const PhysicsBody& ba = *a->body_;
+    const PhysicsBody& bb = *b->body_;
+    std::uintptr_t flags = 0;
+    if ((ba.categoryBitmask_ & bb.collisionBitmask_) && (bb.categoryBitmask_ & ba.collisionBitmask_))
+        flags |= kCollides;
+    if ((ba.categoryBitmask_ & bb.contactTestBitmask_) || (bb.categoryBitmask_ & ba.contactTestBitmask_))
+        flags |= kReported;
+    if (!flags) return false;
+    cpArbiterSetUserData(arbiter, reinterpret_cast<cpDataPointer>(flags));
+    if (!(flags & kReported)) return true;
+
+    bool proceed = true;
+    PhysicsContact contact(a, b);
+    ++dispatchDepth_;
+    for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
+        RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
+        if (listener && listener->onContactBegin && !listener->onContactBegin(contact)) proceed = false;
+    }
+    endDispatch();
+    return proceed && isLive(a) && isLive(b);
+}
+
+bool PhysicsWorld::onPreSolve(cpArbiter* arbiter) {
+    std::uintptr_t flags = flagsOf(arbiter);
+    if (!(flags & kReported)) return flags & kCollides;
+    auto [a, b] = shapesOf(arbiter);
+    if (!isLive(a) || !isLive(b)) return false;
+
+    bool proceed = true;
+    PhysicsContact contact(a, b);
+    PhysicsContactPreSolve preSolve;
+    ++dispatchDepth_;
+    for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
+        RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
+        if (listener && listener->onContactPreSolve && !listener->onContactPreSolve(contact, preSolve))
+            proceed = false;
+    }
+    endDispatch();
+    if (preSolve.isIgnored()) {
+        cpArbiterIgnore(arbiter);
+        return false;
+    }
+    return proceed && (flags & kCollides) && isLive(a) && isLive(b);
+}
+
+void PhysicsWorld::onPostSolve(cpArbiter* arbiter) {
+    if (!(flagsOf(arbiter) & kReported)) return;
+    auto [a, b] = shapesOf(arbiter);
+    PhysicsContact contact(a, b);
+    ++dispatchDepth_;
+    for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
+        RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
+        if (listener && listener->onContactPostSolve) listener->onContactPostSolve(contact);
+    }
+    endDispatch();
+}
+
+void PhysicsWorld::onSeparate(cpArbiter* arbiter) {
+    if (!(flagsOf(arbiter) & kReported)) return;
+    auto [a, b] = shapesOf(arbiter);
+    PhysicsContact contact(a, b);
+    ++dispatchDepth_;
+    for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
+        RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
+        if (listener && listener->onContactSeparate) listener->onContactSeparate(contact);
+    }
+    endDispatch();
+}
+
+void PhysicsWorld::endDispatch() {
+    if (--dispatchDepth_ > 0) return;
+    std::erase_if(listeners_, [](const ListenerEntry& e) { return !e.listener; });
+    std::vector<ListenerEntry> added;
+    added.swap(listenersAddedDuringDispatch_);
+    for (ListenerEntry& e : added) addContactListener(e.listener.get(), e.priority);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// PhysicsWorld: the 2-D rigid-body simulation of one scene, over a Chipmunk space that it owns.
+// It holds its bodies (each retained while it is in the world) and its contact listeners.
+// update(dt) simulates speed x dt seconds in equal sub-steps no longer than the sub-step limit
+// (1/60 s by default, at most 16 sub-steps a frame; a longer frame loses the rest), so a fixed dt
+// gives a reproducible run. After each sub-step the nodes of the moving bodies follow them.
+// Chipmunk refuses structural changes while its space steps, so every body or shape addition or
+// removal, and every dynamic/static switch, asked for during a step (from a contact callback) is
+// queued and applied by one post-step callback when that sub-step ends, in the order asked.
+// A body removed during a step gets no further callback in it, and the world keeps it and its
+// node alive until the change is applied. Destroying the world takes every body out first.
+// The library prints a banner when it makes its first space; the world keeps it off stdout.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContactListener.h"
+
+struct cpSpace;
+struct cpArbiter;
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void setGravity(const Vec2& gravity);
+    Vec2 getGravity() const;
+    // Simulated seconds per frame second; 0 stops the simulation.
+    void setSpeed(float speed) { speed_ = speed; }
+    float getSpeed() const { return speed_; }
+    void setSubstepLimit(float seconds) { substepLimit_ = seconds; }
+    float getSubstepLimit() const { return substepLimit_; }
+
+    // Advances the world by speed x dt (frame seconds) and delivers its contact callbacks.
+    void update(float dt);
+
+    // A body joins at most one world; adding it again does nothing.
+    void addBody(PhysicsBody* body);
+    void removeBody(PhysicsBody* body);
+    const std::vector<RefPtr<PhysicsBody>>& getBodies() const { return bodies_; }
+
+    // Listeners are retained until removed or the world ends.
+    void addContactListener(PhysicsContactListener* listener, int fixedPriority);
+    void removeContactListener(PhysicsContactListener* listener);
+    void removeAllContactListeners();
+
+    // True while Chipmunk steps, i.e. inside contact callbacks.
+    bool isStepping() const;
+    cpSpace* getCpSpace() const { return space_; }
+
+private:
+    friend class PhysicsBody;
+
+    struct Pending {
+        RefPtr<PhysicsBody> body;
+        RefPtr<PhysicsShape> shape;  // set: a shape taken off `body` that must leave the space
+        RefPtr<Ref> node;            // keeps a leaving body's node alive until the change is done
+    };
+    struct ListenerEntry {
+        RefPtr<PhysicsContactListener> listener;
+        int priority;
+    };
+
+    // Brings the space in line with what the body wants (in this world or not, its type, its
+    // shapes), now or, during a step, when the step ends.
+    void reconcile(PhysicsBody* body);
+    void removeShapeFromSpace(PhysicsShape* shape, PhysicsBody* formerBody);
+    void defer(Pending pending);
+    void applyPending();
+    void apply(PhysicsBody* body);
+    void applyShapeRemoval(PhysicsShape* shape);
+    void syncNodes();
+    bool isLive(const PhysicsShape* shape) const;
+
+    friend struct PhysicsWorldCallbacks;
+    bool onBegin(cpArbiter* arbiter);
+    bool onPreSolve(cpArbiter* arbiter);
+    void onPostSolve(cpArbiter* arbiter);
+    void onSeparate(cpArbiter* arbiter);
+    void endDispatch();
+
+    cpSpace* space_ = nullptr;
+    float speed_ = 1.0f;
+    float substepLimit_ = 1.0f / 60.0f;
+    bool syncingNodes_ = false;
+    bool closing_ = false;
+    std::vector<RefPtr<PhysicsBody>> bodies_;
+    std::vector<Pending> pending_;
+    std::vector<ListenerEntry> listeners_;
+    std::vector<ListenerEntry> listenersAddedDuringDispatch_;
+    int dispatchDepth_ = 0;
+};
+
+}  // namespace engine
