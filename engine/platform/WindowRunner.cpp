@@ -1,0 +1,205 @@
+#include "engine/platform/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The share of the usable screen the fitted window may take.
+constexpr float kScreenShare = 0.9f;
+
+}  // namespace
+
+WindowRunner::WindowRunner(std::string title) : title_(std::move(title)) {}
+
+WindowRunner::~WindowRunner() {
+    if (renderer_) Director::getInstance()->setDrawHook(nullptr);
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowRunner::open(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("WindowRunner: no video: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    Application* application = Application::getInstance();
+    if (application) application->initContextAttributes();
+    const ContextAttributes& context = Application::getContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, context.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, context.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, context.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, context.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, context.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, context.stencil);
+    Director* director = Director::getInstance();
+    if (width <= 0 || height <= 0) {
+        const Size design = director->getDesignResolutionSize();
+        SDL_Rect usable{0, 0, static_cast<int>(design.width), static_cast<int>(design.height)};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        float scale = std::min(usable.w * kScreenShare / design.width, usable.h * kScreenShare / design.height);
+        width = std::max(1, static_cast<int>(design.width * scale));
+        height = std::max(1, static_cast<int>(design.height * scale));
+    }
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        log("WindowRunner: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* sdl = Renderer::createSDLRenderer(window_, false);
+    if (!sdl) return false;
+    renderer_ = std::make_unique<Renderer>(sdl);
+
+    director->setView(View::create(title_));
+    updateFrameSize();
+    Renderer* renderer = renderer_.get();
+    director->setDrawHook([renderer, director](Scene* scene) {
+        renderer->setViewport(director->getViewport(), director->getDesignResolutionSize());
+        renderer->drawScene(scene);
+    });
+    startSeconds_ = secondsNow();
+    if (application && !application->onLaunch()) {
+        log("WindowRunner: the application's launch failed");
+        return false;
+    }
+    return true;
+}
+
+void WindowRunner::updateFrameSize() {
+    View* view = Director::getInstance()->getView();
+    if (!view || !renderer_) return;
+    Size output = renderer_->getOutputSize();
+    view->setFrameSize(output.width, output.height);
+}
+
+float WindowRunner::getTiltX() const { return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); }
+float WindowRunner::getTiltY() const { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
+
+void WindowRunner::setBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (background) {
+        if (touching_) Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::CANCELLED, 0, {});
+        touching_ = false;
+        left_ = right_ = up_ = down_ = false;  // their key-up events go to another window
+        if (Application* application = Application::getInstance()) application->onEnterBackground();
+        if (onPause_) onPause_();
+    } else {
+        if (Application* application = Application::getInstance()) application->onEnterForeground();
+        if (onResume_) onResume_();
+    }
+}
+
+void WindowRunner::handle(const SDL_Event& event) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto designPoint = [this](int x, int y) {
+        // Mouse positions are in window units; the Director works in output pixels.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Size output = renderer_->getOutputSize();
+        Vec2 pixel(static_cast<float>(x) * output.width / static_cast<float>(std::max(ww, 1)),
+                   static_cast<float>(y) * output.height / static_cast<float>(std::max(wh, 1)));
+        return Director::getInstance()->convertWindowToDesign(pixel);
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
+                touching_ = true;
+                dispatcher->dispatchTouch(EventTouch::EventCode::BEGAN, 0, designPoint(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (touching_)
+                dispatcher->dispatchTouch(EventTouch::EventCode::MOVED, 0, designPoint(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && touching_) {
+                touching_ = false;
+                dispatcher->dispatchTouch(EventTouch::EventCode::ENDED, 0, designPoint(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool pressed = event.type == SDL_KEYDOWN;
+            switch (event.key.keysym.scancode) {
+                case SDL_SCANCODE_ESCAPE:
+                case SDL_SCANCODE_BACKSPACE:
+                case SDL_SCANCODE_AC_BACK:
+                    if (!event.key.repeat) dispatcher->dispatchKeyEvent(EventKeyboard::KeyCode::KEY_BACK, pressed);
+                    break;
+                case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: left_ = pressed; break;
+                case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: right_ = pressed; break;
+                case SDL_SCANCODE_UP: case SDL_SCANCODE_W: up_ = pressed; break;
+                case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: down_ = pressed; break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setBackground(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setBackground(false); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                default: break;
+            }
+            break;
+        case SDL_QUIT:
+            if (onClose_)
+                onClose_();
+            else
+                Director::getInstance()->end();
+            break;
+        default: break;
+    }
+}
+
+void WindowRunner::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void WindowRunner::runFrame(float dt) {
+    pollEvents();
+    Director* director = Director::getInstance();
+    float x = getTiltX(), y = getTiltY();
+    float z = -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));
+    director->getEventDispatcher()->dispatchAcceleration(x, y, z, secondsNow() - startSeconds_);
+    director->mainLoop(dt);
+    if (renderer_) renderer_->present();
+}
+
+void WindowRunner::run() {
+    Director* director = Director::getInstance();
+    double last = secondsNow();
+    while (!quit_ && !director->isEnded()) {
+        double frameStart = secondsNow();
+        runFrame(static_cast<float>(std::min(frameStart - last, 0.25)));
+        last = frameStart;
+        double wait = director->getAnimationInterval() - (secondsNow() - frameStart);
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+}
+
+}  // namespace engine

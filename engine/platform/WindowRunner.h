@@ -1,0 +1,80 @@
+// WindowRunner: the player's window. It opens an SDL window at the design area's aspect, as
+// large as fits the screen (resizable; the Director letter-boxes), with SDL's GL renderer or,
+// failing that, the software renderer, gives the Director a view of the window's pixel size
+// and a draw hook, and runs frames at the Director's animation interval. It drives the
+// running Application, when there is one: its context attributes before the window exists,
+// its launch once the view does, its background and foreground hooks with pause and resume.
+//
+// Input, delivered to the Director's EventDispatcher before each frame:
+// - the left mouse button is one touch (id 0): pressed began, dragged moved, released ended;
+//   losing focus while pressed cancels it;
+// - Escape, Backspace and the platform's back key are the back key (code 6);
+// - arrow keys or W/A/S/D are tilt: every frame an accelerometer reading in units of g, x and
+//   y +-1 on the axes whose keys are held (right and up positive), z making up 1 g when flat.
+// Window state, reported through the callbacks the host program sets: focus lost or window
+// minimised (pause: after the application's background hook), focus regained or restored
+// (resume: after its foreground hook), each reported once per change; the window closed
+// (close; without a close callback the Director is ended).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+
+class WindowRunner {
+public:
+    explicit WindowRunner(std::string title);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    // Opens the window and launches the running application; false with a log line when SDL
+    // cannot open it or the launch fails. `width` x `height` (pixels) overrides the fitted size.
+    bool open(int width = 0, int height = 0);
+    bool isOpen() const { return renderer_ != nullptr; }
+    SDL_Window* getWindow() const { return window_; }
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+    void setPauseCallback(std::function<void()> callback) { onPause_ = std::move(callback); }
+    void setResumeCallback(std::function<void()> callback) { onResume_ = std::move(callback); }
+    void setCloseCallback(std::function<void()> callback) { onClose_ = std::move(callback); }
+
+    // Turns the pending SDL events into input and window callbacks.
+    void pollEvents();
+    // One frame: pending events, the tilt reading, the Director's frame of `dt` seconds, present.
+    void runFrame(float dt);
+    // Frames at the Director's animation interval until the Director has ended or quit() is
+    // called; a frame's time is the time since the last one (at most a quarter second).
+    void run();
+    void quit() { quit_ = true; }
+
+    // The tilt reading the held keys make, in g.
+    float getTiltX() const;
+    float getTiltY() const;
+
+private:
+    void handle(const SDL_Event& event);
+    void setBackground(bool background);
+    void updateFrameSize();
+
+    std::string title_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+
+    std::function<void()> onPause_, onResume_, onClose_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool touching_ = false;
+    bool left_ = false, right_ = false, up_ = false, down_ = false;
+    double startSeconds_ = 0;
+};
+
+}  // namespace engine

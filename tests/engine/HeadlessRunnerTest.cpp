@@ -1,0 +1,116 @@
+#include "engine/platform/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/PixelMatchers.h"
+#include "tests/support/RenderAssets.h"
+
+using engine::Director;
+using engine::HeadlessRunner;
+using engine::Image;
+using engine::Sprite;
+using testing_support::pixelNear;
+
+namespace {
+
+const engine::Color4B kWhite{255, 255, 255, 255};
+const engine::Color4B kRed{255, 0, 0, 255};
+const engine::Color4B kBlack{0, 0, 0, 255};
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    ~HeadlessRunnerTest() override { Director::getInstance()->reset(); }
+
+    // A 20 x 20 design area filled white (and beyond it), with a red 5 x 5 square in its
+    // bottom-left corner.
+    static void runTestScene() {
+        Director* director = Director::getInstance();
+        director->setDesignResolutionSize(20, 20, engine::ResolutionPolicy::SHOW_ALL);
+        engine::Scene* scene = engine::Scene::create();
+        Sprite* fill = Sprite::createWithTexture(engine::Texture2D::createWithImage(Image(40, 40, kWhite)));
+        fill->setPosition(10, 10);
+        scene->addChild(fill);
+        Sprite* corner = Sprite::createWithTexture(engine::Texture2D::createWithImage(Image(5, 5, kRed)));
+        corner->setAnchorPoint({0, 0});
+        scene->addChild(corner);
+        director->runWithScene(scene);
+    }
+};
+
+TEST_F(HeadlessRunnerTest, UnderTestsItDrawsWithTheDummyDriversSoftwareRenderer) {
+    HeadlessRunner runner({60, 40});
+    ASSERT_TRUE(runner.isOpen());
+    EXPECT_EQ(runner.getVideoDriver(), "dummy");
+    EXPECT_TRUE(runner.getRenderer()->isSoftware());
+    EXPECT_EQ(Director::getInstance()->getFrameSize(), engine::Size(60, 40));
+}
+
+TEST_F(HeadlessRunnerTest, DesignAreaIsLetterBoxedIntoTheFrame) {
+    struct Case {
+        int width, height;
+        int barX, barY;  // a pixel in a bar
+        int cornerX, cornerY;  // a pixel of the red corner square
+    };
+    const Case cases[] = {
+        {60, 40, 5, 20, 12, 37},   // wide: bars left and right, scale 2
+        {40, 60, 20, 5, 2, 47},    // tall: bars top and bottom, scale 2
+        {20, 20, -1, -1, 2, 17},   // exact fit: no bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        HeadlessRunner runner({c.width, c.height});
+        runTestScene();
+        runner.step();
+        Image frame = runner.readFrame();
+        ASSERT_EQ(frame.getWidth(), c.width);
+        EXPECT_TRUE(pixelNear(frame, c.width / 2, c.height / 2, kWhite));
+        EXPECT_TRUE(pixelNear(frame, c.cornerX, c.cornerY, kRed));
+        if (c.barX >= 0) {
+            EXPECT_TRUE(pixelNear(frame, c.barX, c.barY, kBlack)) << "the white beyond the design area is cut";
+            EXPECT_TRUE(pixelNear(frame, c.width - 1 - c.barX, c.height - 1 - c.barY, kBlack));
+        }
+        Director::getInstance()->reset();
+    }
+}
+
+TEST_F(HeadlessRunnerTest, ScreenCaptureWritesTheWholeFrameAfterItIsDrawn) {
+    testing_support::TempDir dir;
+    HeadlessRunner runner({60, 40});
+    runTestScene();
+    bool reported = false, succeeded = false;
+    std::string written;
+    engine::Renderer::getActive()->captureScreen(
+        [&](bool ok, const std::string& path) { reported = true, succeeded = ok, written = path; },
+        dir.path() + "screenshot.png");
+    runner.step();
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(succeeded);
+    EXPECT_EQ(written, dir.path() + "screenshot.png");
+    Image shot;
+    ASSERT_TRUE(shot.loadFromFile(written));
+    EXPECT_EQ(shot.getWidth(), 60);
+    EXPECT_EQ(shot.getHeight(), 40);
+    EXPECT_TRUE(pixelNear(shot, 5, 20, kBlack));
+    EXPECT_TRUE(pixelNear(shot, 30, 20, kWhite));
+}
+
+TEST_F(HeadlessRunnerTest, AsyncLoadsFinishOnTheNextStep) {
+    testing_support::RenderAssets assets;
+    assets.writeImage("image/late.png", Image(3, 3, kRed));
+    HeadlessRunner runner({20, 20});
+    runTestScene();
+    int frameOfArrival = -1;
+    engine::TextureCache::getInstance().addImageAsync("image/late.png", [&](engine::Texture2D* texture) {
+        if (texture) frameOfArrival = static_cast<int>(Director::getInstance()->getTotalFrames());
+    });
+    const auto requested = static_cast<int>(Director::getInstance()->getTotalFrames());
+    runner.step(3);
+    EXPECT_EQ(frameOfArrival, requested) << "delivered at the start of the first frame after the request";
+}
+
+}  // namespace
