@@ -170,10 +170,10 @@ bool EventDispatcher::eligible(const EventListener* listener) const {
 
 // --- dispatching ----------------------------------------------------------------------------
 
-void EventDispatcher::dispatch(const std::string& listenerId, Event* event,
+void EventDispatcher::dispatch(const std::string& listenerId, EventListener::Type type, Event* event,
                                const std::function<void(EventListener*)>& invoke) {
     for (const RefPtr<EventListener>& listener : ordered(listenerId)) {
-        if (!eligible(listener.get())) continue;
+        if (listener->getType() != type || !eligible(listener.get())) continue;
         RefPtr<Node> node(listener->node_);
         event->setCurrentTarget(node.get());
         invoke(listener.get());
@@ -184,8 +184,7 @@ void EventDispatcher::dispatch(const std::string& listenerId, Event* event,
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     EventCustom event(eventName, userData);
-    dispatch(eventName, &event, [&event](EventListener* listener) {
-        if (listener->getType() != EventListener::Type::CUSTOM) return;
+    dispatch(eventName, EventListener::Type::CUSTOM, &event, [&event](EventListener* listener) {
         const auto callback = static_cast<EventListenerCustom*>(listener)->onCustomEvent;
         callback(&event);
     });
@@ -193,7 +192,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 
 void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed) {
     EventKeyboard event(code, pressed);
-    dispatch(EventListenerKeyboard::LISTENER_ID, &event, [&](EventListener* listener) {
+    dispatch(EventListenerKeyboard::LISTENER_ID, EventListener::Type::KEYBOARD, &event, [&](EventListener* listener) {
         auto* keyboard = static_cast<EventListenerKeyboard*>(listener);
         const auto callback = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (callback) callback(code, &event);
@@ -203,7 +202,7 @@ void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed
 void EventDispatcher::dispatchAcceleration(double x, double y, double z, double timestamp) {
     if (!Device::isAccelerometerEnabled()) return;
     EventAcceleration event(Acceleration{x, y, z, timestamp});
-    dispatch(EventListenerAcceleration::LISTENER_ID, &event, [&event](EventListener* listener) {
+    dispatch(EventListenerAcceleration::LISTENER_ID, EventListener::Type::ACCELERATION, &event, [&event](EventListener* listener) {
         const auto callback = static_cast<EventListenerAcceleration*>(listener)->onAccelerationEvent;
         callback(event.getAcceleration(), &event);
     });
@@ -238,6 +237,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const std::
         auto list = listeners_.find(EventListenerTouchOneByOne::LISTENER_ID);
         if (list != listeners_.end()) {
             for (EventListener* listener : list->second) {
+                if (listener->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
                 auto& claimed = static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_;
                 for (Touch* touch : touches) std::erase(claimed, touch);
             }
@@ -247,7 +247,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const std::
 
 void EventDispatcher::dispatchOneTouch(EventTouch::EventCode code, Touch* touch, EventTouch& event) {
     for (const RefPtr<EventListener>& entry : ordered(EventListenerTouchOneByOne::LISTENER_ID)) {
-        if (!eligible(entry.get())) continue;
+        if (entry->type_ != EventListener::Type::TOUCH_ONE_BY_ONE || !eligible(entry.get())) continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.get());
         RefPtr<Node> node(listener->node_);
         const bool visible = node == nullptr || node->isVisibleInTree();

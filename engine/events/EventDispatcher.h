@@ -67,9 +67,11 @@ public:
     void dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed);
     // Dropped while the accelerometer is switched off (Device).
     void dispatchAcceleration(double x, double y, double z, double timestamp);
-    // Calls `invoke` for every eligible listener of `listenerId`, in order, until the event is
-    // stopped; sets the event's current target for each call.
-    void dispatch(const std::string& listenerId, Event* event, const std::function<void(EventListener*)>& invoke);
+    // Calls `invoke` for every eligible listener of `listenerId` and `type`, in order, until the
+    // event is stopped; sets the event's current target for each call. (A custom event may share
+    // its name with another kind's listener id; the type keeps them apart.)
+    void dispatch(const std::string& listenerId, EventListener::Type type, Event* event,
+                  const std::function<void(EventListener*)>& invoke);
 
 private:
     void add(EventListener* listener);

@@ -37,6 +37,7 @@ class EventDispatcher;
 class PhysicsBody;
 class Renderer;
 class Scheduler;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -59,7 +60,7 @@ public:
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
-    // Moves `child` to its new z-order, behind every sibling that already has that z-order.
+    // Moves `child` to its new z-order, after (in front of) every sibling that already has it.
     void reorderChild(Node* child, int localZOrder);
 
     // Direct children only; the first match in draw order, or null.
@@ -69,6 +70,7 @@ public:
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
+    // Reorders among the siblings only when the value changes.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     // Orders draw commands across the whole frame (stable: ties keep tree order).
@@ -137,6 +139,8 @@ public:
     // As above, with node points measured from the anchor point instead of the bottom-left.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A touch's current location (design points) in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // The content box in the parent's space (axis-aligned bounds when rotated).
     Rect getBoundingBox() const;
 

@@ -115,17 +115,19 @@ TEST_F(EventDispatcherTest, OnlyAClaimedTouchReachesMovedAndEnded) {
 
 TEST_F(EventDispatcherTest, TouchLocationsTrackStartPreviousAndCurrent) {
     Node* node = addNode(scene_, "node");
+    node->setPosition(100, 0);
     std::vector<Vec2> seen;
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     listener->onTouchMoved = [&](Touch* touch, Event*) {
-        seen = {touch->getStartLocation(), touch->getPreviousLocation(), touch->getLocation(), touch->getDelta()};
+        seen = {touch->getStartLocation(), touch->getPreviousLocation(), touch->getLocation(), touch->getDelta(),
+                node->convertTouchToNodeSpace(touch)};
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     dispatcher()->dispatchTouch(Code::BEGAN, 3, Vec2(1, 1));
     dispatcher()->dispatchTouch(Code::MOVED, 3, Vec2(4, 2));
     dispatcher()->dispatchTouch(Code::MOVED, 3, Vec2(10, 0));
-    EXPECT_EQ(seen, (std::vector<Vec2>{{1, 1}, {4, 2}, {10, 0}, {6, -2}}));
+    EXPECT_EQ(seen, (std::vector<Vec2>{{1, 1}, {4, 2}, {10, 0}, {6, -2}, {-90, 0}}));
 }
 
 TEST_F(EventDispatcherTest, SwallowingKeepsAClaimedTouchFromListenersBehind) {
@@ -284,6 +286,19 @@ TEST_F(EventDispatcherTest, CustomEventsCarryTheirPayloadByName) {
     dispatcher()->removeCustomEventListeners("LevelUp");
     dispatcher()->dispatchCustomEvent("LevelUp");
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(EventDispatcherTest, ACustomEventNamedLikeAnotherKindReachesOnlyCustomListeners) {
+    int custom = 0, keys = 0;
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&keys](engine::EventKeyboard::KeyCode, Event*) { ++keys; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyboard, scene_);
+    dispatcher()->addCustomEventListener(engine::EventListenerKeyboard::LISTENER_ID,
+                                         [&custom](engine::EventCustom*) { ++custom; });
+    dispatcher()->dispatchCustomEvent(engine::EventListenerKeyboard::LISTENER_ID);
+    dispatcher()->dispatchKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    EXPECT_EQ(custom, 1);
+    EXPECT_EQ(keys, 1);
 }
 
 TEST_F(EventDispatcherTest, KeyboardListenersSeeTheBackKeyPressedAndReleased) {

@@ -87,8 +87,9 @@ TEST_F(NodeTest, ChildrenKeepZOrderThenInsertionOrderAndVisitDrawsNegativeZFirst
     EXPECT_EQ(names(drawn), (std::vector<std::string>{"b-1", "e-1", "root", "a0", "d0", "c2"}));
 
     drawn.clear();
-    root->reorderChild(root->getChildByName("a0"), 0);  // goes behind d0 among the z = 0 ones
+    root->reorderChild(root->getChildByName("a0"), 0);  // now drawn after d0
     root->getChildByName("c2")->setLocalZOrder(-5);
+    root->getChildByName("b-1")->setLocalZOrder(-1);  // unchanged: keeps its place
     root->visit(nullptr, AffineTransform::IDENTITY, DrawState{});
     EXPECT_EQ(names(drawn), (std::vector<std::string>{"c2", "b-1", "e-1", "root", "d0", "a0"}));
 }
