@@ -220,7 +220,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, const Ve
     }
     if (active == activeTouches_.end()) return;
     RefPtr<Touch> touch = active->second;
-    touch->moveTo(location);
+    if (code != EventTouch::EventCode::CANCELLED) touch->moveTo(location);
     if (code != EventTouch::EventCode::MOVED) activeTouches_.erase(active);
     dispatchTouchEvent(code, {touch.get()});
 }

@@ -60,8 +60,9 @@ public:
 
     // Calls the custom listeners of `eventName`; `userData` is valid during the call only.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
-    // One touch identified by `id`: BEGAN creates it at `location`, MOVED moves it, ENDED and
-    // CANCELLED finish it. A MOVED, ENDED or CANCELLED for an unknown id is ignored.
+    // One touch identified by `id`: BEGAN creates it at `location`, MOVED moves it, ENDED moves
+    // and finishes it, CANCELLED finishes it where it last was (`location` is not used). A MOVED,
+    // ENDED or CANCELLED for an unknown id is ignored.
     void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& location);
     void dispatchTouchEvent(EventTouch::EventCode code, const std::vector<Touch*>& touches);
     void dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed);

@@ -128,6 +128,10 @@ TEST_F(EventDispatcherTest, TouchLocationsTrackStartPreviousAndCurrent) {
     dispatcher()->dispatchTouch(Code::MOVED, 3, Vec2(4, 2));
     dispatcher()->dispatchTouch(Code::MOVED, 3, Vec2(10, 0));
     EXPECT_EQ(seen, (std::vector<Vec2>{{1, 1}, {4, 2}, {10, 0}, {6, -2}, {-90, 0}}));
+    Vec2 cancelledAt;
+    listener->onTouchCancelled = [&cancelledAt](Touch* touch, Event*) { cancelledAt = touch->getLocation(); };
+    dispatcher()->dispatchTouch(Code::CANCELLED, 3, Vec2());
+    EXPECT_EQ(cancelledAt, Vec2(10, 0));
 }
 
 TEST_F(EventDispatcherTest, SwallowingKeepsAClaimedTouchFromListenersBehind) {
