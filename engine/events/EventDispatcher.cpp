@@ -225,6 +225,12 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, const Ve
     dispatchTouchEvent(code, {touch.get()});
 }
 
+void EventDispatcher::cancelAllTouches() {
+    std::vector<int> ids;
+    for (const auto& [id, touch] : activeTouches_) ids.push_back(id);
+    for (int id : ids) dispatchTouch(EventTouch::EventCode::CANCELLED, id, Vec2());
+}
+
 void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const std::vector<Touch*>& touches) {
     std::vector<RefPtr<Touch>> held(touches.begin(), touches.end());
     EventTouch event(code, touches);

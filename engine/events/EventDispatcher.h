@@ -65,6 +65,8 @@ public:
     // ENDED or CANCELLED for an unknown id is ignored.
     void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& location);
     void dispatchTouchEvent(EventTouch::EventCode code, const std::vector<Touch*>& touches);
+    // Cancels every touch begun through dispatchTouch and not yet finished.
+    void cancelAllTouches();
     void dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed);
     // Dropped while the accelerometer is switched off (Device).
     void dispatchAcceleration(double x, double y, double z, double timestamp);

@@ -80,6 +80,7 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::tearDown() {
+    eventDispatcher_->cancelAllTouches();
     if (Scene* scene = std::exchange(runningScene_, nullptr)) {
         scene->onExit();
         scene->cleanup();

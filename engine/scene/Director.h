@@ -10,8 +10,8 @@
 //   4. the autorelease pool is drained.
 // pause() stops step 2 only. While the animation is stopped mainLoop does nothing at all
 // (the frame is skipped) except honouring end(). end() takes effect at the start of the next
-// mainLoop: the running scene exits and is cleaned up, every timer, action and listener is
-// dropped, and isEnded() turns true.
+// mainLoop: touches in progress are cancelled, the running scene exits and is cleaned up, every
+// timer, action and listener is dropped, and isEnded() turns true.
 //
 // Design resolution: the game lays out in design points (y up). With SHOW_ALL the design area
 // is scaled uniformly by min(frameW / designW, frameH / designH) and centred in the frame; the

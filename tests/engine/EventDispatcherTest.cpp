@@ -343,6 +343,15 @@ TEST_F(EventDispatcherTest, RefusesIncompleteOrDuplicateRegistrations) {
     EXPECT_EQ(log_, (std::vector<std::string>{"node began", "node ended"}));
 }
 
+TEST_F(EventDispatcherTest, TouchesInProgressAreCancelledWhenTheDirectorEnds) {
+    Node* node = addNode(scene_, "node");
+    listen(node, true);
+    dispatcher()->dispatchTouch(Code::BEGAN, 4, Vec2(5, 5));
+    director()->end();
+    frames(1, 0.1f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"node began", "node cancelled"}));
+}
+
 TEST_F(EventDispatcherTest, ABeganTwiceWithoutAnEndCancelsTheFirstTouch) {
     Node* node = addNode(scene_, "node");
     listen(node, true);
