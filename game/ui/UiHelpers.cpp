@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
 std::string AddComma(int value) {
     // Wide and unsigned so that the most negative int has a magnitude too.
     unsigned long long rest = value < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(value))
@@ -17,4 +25,21 @@ std::string AddComma(int value) {
     if (value < 0) reversed.push_back('-');
     std::reverse(reversed.begin(), reversed.end());
     return reversed;
+}
+
+void myRunAction(engine::Node* node, float delay, const std::vector<engine::FiniteTimeAction*>& actions) {
+    if (!node || actions.empty()) {
+        engine::log("myRunAction: %s; nothing runs", node ? "no actions" : "no node");
+        return;
+    }
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> kept(actions.begin(), actions.end());
+    auto startLoop = [node, kept] {
+        std::vector<engine::FiniteTimeAction*> steps;
+        for (const auto& action : kept) steps.push_back(action.get());
+        node->runAction(engine::RepeatForever::create(engine::Sequence::createWithActions(steps)));
+    };
+    if (delay > 0.0f)
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(startLoop)));
+    else
+        startLoop();
 }

@@ -1,0 +1,61 @@
+#include "engine/ui/Button.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace engine::ui {
+
+Button* Button::create() { return create("", "", ""); }
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    auto* button = new Button();
+    if (!button->init()) {
+        delete button;
+        return nullptr;
+    }
+    button->loadTextures(normal, pressed, disabled);
+    button->autorelease();
+    return button;
+}
+
+bool Button::init() {
+    if (!Widget::init()) return false;
+    picture_ = Sprite::create();
+    setTouchEnabled(true);
+    return true;
+}
+
+SpriteFrame* Button::lookUp(const std::string& frameName) {
+    return frameName.empty() ? nullptr : SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+    loadTextureNormal(normal);
+    loadTexturePressed(pressed);
+    loadTextureDisabled(disabled);
+}
+
+void Button::loadTextureNormal(const std::string& frameName) {
+    normal_ = lookUp(frameName);
+    if (normal_ && !hasExplicitSize()) adaptContentSize(normal_->getOriginalSize());
+}
+
+void Button::loadTexturePressed(const std::string& frameName) { pressed_ = lookUp(frameName); }
+
+void Button::loadTextureDisabled(const std::string& frameName) { disabled_ = lookUp(frameName); }
+
+SpriteFrame* Button::getShownFrame() const {
+    if (!isEnabled() || !isBright()) return disabled_ ? disabled_.get() : normal_.get();
+    if (isHighlighted() && pressed_) return pressed_.get();
+    return normal_.get();
+}
+
+void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    SpriteFrame* frame = getShownFrame();
+    if (!frame) return;
+    // Held, with no pressed picture of its own, the button shows its normal one scaled.
+    bool zoomed = isHighlighted() && isEnabled() && isBright() && (!pressed_ || pressed_ == normal_);
+    drawStretched(picture_.get(), frame, zoomed ? pressedScale_ : 1.0f, renderer, nodeToWorld, state);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,68 @@
+#include "engine/ui/LoadingBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Sprite.h"
+
+namespace engine::ui {
+
+LoadingBar* LoadingBar::create() {
+    auto* bar = new LoadingBar();
+    if (!bar->init()) {
+        delete bar;
+        return nullptr;
+    }
+    bar->autorelease();
+    return bar;
+}
+
+LoadingBar* LoadingBar::create(const std::string& image, float percent) {
+    LoadingBar* bar = create();
+    if (!bar) return nullptr;
+    bar->loadTexture(image);
+    bar->setPercent(percent);
+    return bar;
+}
+
+bool LoadingBar::init() {
+    if (!Widget::init()) return false;
+    picture_ = Sprite::create();
+    return true;
+}
+
+void LoadingBar::loadTexture(const std::string& image, ImageView::TextureResType type) {
+    frame_ = ImageView::findPicture(image, type);
+    shown_ = nullptr;
+    if (frame_ && !hasExplicitSize()) adaptContentSize(frame_->getOriginalSize());
+}
+
+void LoadingBar::setPercent(float percent) {
+    percent_ = std::isfinite(percent) ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
+}
+
+void LoadingBar::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    if (!frame_ || percent_ <= 0.0f) return;
+    const Rect& full = frame_->getRect();
+    float part = percent_ / 100.0f;
+    if (!shown_ || shownPercent_ != percent_ || shownDirection_ != direction_) {
+        // The drawn piece of the picture: its left part, or its right part when filling from
+        // the right.
+        float width = full.size.width * part;
+        float x = direction_ == Direction::LEFT ? full.origin.x : full.origin.x + full.size.width - width;
+        shown_ = SpriteFrame::createWithTexture(frame_->getTexture(), Rect(x, full.origin.y, width, full.size.height));
+        shownPercent_ = percent_;
+        shownDirection_ = direction_;
+        picture_->setSpriteFrame(shown_.get());
+    }
+    const Size& size = getContentSize();
+    float scaleX = full.size.width > 0 ? size.width / full.size.width : 0.0f;
+    float scaleY = full.size.height > 0 ? size.height / full.size.height : 0.0f;
+    picture_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    picture_->setPosition(direction_ == Direction::LEFT ? 0.0f : size.width * (1.0f - part), 0.0f);
+    picture_->setScaleX(scaleX);
+    picture_->setScaleY(scaleY);
+    drawInner(picture_.get(), renderer, nodeToWorld, state);
+}
+
+}  // namespace engine::ui
