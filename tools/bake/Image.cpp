@@ -1,0 +1,64 @@
+#include "tools/bake/Image.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+namespace bake {
+
+Image::Image(int width, int height) : width_(width), height_(height) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot create image");
+}
+
+Image::~Image() { reset(); }
+
+Image::Image(Image&& other) noexcept
+    : width_(other.width_), height_(other.height_), surface_(std::exchange(other.surface_, nullptr)) {}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        reset();
+        width_ = other.width_;
+        height_ = other.height_;
+        surface_ = std::exchange(other.surface_, nullptr);
+    }
+    return *this;
+}
+
+void Image::reset() {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+}
+
+void Image::writePng(const std::string& path) const {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    cairo_surface_flush(surface_);
+    if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path);
+}
+
+void Image::paste(const Image& source, double x, double y, double scale) {
+    cairo_t* cr = context();
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, source.surface(), 0, 0);
+    if (scale != 1.0) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+double Image::coverage() const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    long inked = 0;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width_; ++x)
+            if ((row[x] >> 24) > 127) ++inked;
+    }
+    return width_ && height_ ? double(inked) / (double(width_) * height_) : 0.0;
+}
+
+}  // namespace bake

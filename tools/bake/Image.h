@@ -1,0 +1,40 @@
+// Image: an owned cairo ARGB image surface with its drawing context.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace bake {
+
+class Image {
+public:
+    Image(int width, int height);
+    ~Image();
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_surface_t* surface() const { return surface_; }
+    // A fresh context on the surface; the caller destroys it.
+    cairo_t* context() const { return cairo_create(surface_); }
+
+    // Writes the picture as PNG, creating the parent directories; throws on failure.
+    void writePng(const std::string& path) const;
+    // Copies `source` with its top-left corner at (x, y), scaled by `scale`.
+    void paste(const Image& source, double x, double y, double scale = 1.0);
+    // Fraction of pixels whose alpha is above half; used to check that a picture holds ink.
+    double coverage() const;
+
+private:
+    void reset();
+
+    int width_ = 0;
+    int height_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+}  // namespace bake
