@@ -5,7 +5,11 @@
 #include "engine/scene/Director.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/host/PaymentMgr.h"
+#include "game/host/PaymentTable.h"
 #include "game/user/DataEncode.h"
+#include "game/user/UserDataMgr.h"
 
 engine::Application* GameAppNativeInit() {
     engine::log("main: native library loaded");
@@ -41,13 +45,24 @@ void GameApp::initContextAttributes() {
 void GameApp::Init() {
     DataDefine::GetInstance();
     DataEncode::GetInstance();
+    AndroidEventMgr::GetInstance();
+    PaymentTable::GetInstance();
+    PaymentMgr::GetInstance();
+    DataDefine::GetInstance();
     PersonalAudioEngine::GetInstance();
+    DataEncode::GetInstance();
+    UserDataMgr::GetInstance();
 }
 
 // Shutdown order: the last save by UserDataMgr, then PaymentMgr, UserDataMgr, DataEncode,
 // PersonalAudioEngine, PaymentTable, DataDefine, AndroidEventMgr.
 void GameApp::Finish() {
+    UserDataMgr::GetInstance()->save();
+    PaymentMgr::DestroyInstance();
+    UserDataMgr::DestroyInstance();
     DataEncode::DestroyInstance();
     PersonalAudioEngine::DestroyInstance();
+    PaymentTable::DestroyInstance();
     DataDefine::DestroyInstance();
+    AndroidEventMgr::DestroyInstance();
 }

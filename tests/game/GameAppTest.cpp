@@ -2,22 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/host/PaymentMgr.h"
+#include "game/host/PaymentTable.h"
 #include "game/user/DataEncode.h"
+#include "game/user/UserDataMgr.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class GameAppTest : public testing_support::EngineFixture {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        // The player state loads and saves its file here.
+        engine::FileUtils::getInstance().setWritablePath(dir_.path());
+    }
     void TearDown() override {
         GameApp::Finish();
         EngineFixture::TearDown();
     }
+    testing_support::TempDir dir_;
     GameApp app_;
 };
 
@@ -56,13 +68,26 @@ TEST_F(GameAppTest, InitCreatesTheManagersAndFinishDestroysThem) {
     EXPECT_TRUE(DataDefine::HasInstance());
     EXPECT_TRUE(DataEncode::HasInstance());
     EXPECT_TRUE(PersonalAudioEngine::HasInstance());
+    EXPECT_TRUE(AndroidEventMgr::HasInstance());
+    EXPECT_TRUE(PaymentTable::HasInstance());
+    EXPECT_TRUE(PaymentMgr::HasInstance());
+    EXPECT_TRUE(UserDataMgr::HasInstance());
     DataDefine* rules = DataDefine::GetInstance();
     GameApp::Init();
     EXPECT_EQ(DataDefine::GetInstance(), rules);
+    UserDataMgr::GetInstance()->setCoin(42);
     GameApp::Finish();
     EXPECT_FALSE(DataDefine::HasInstance());
     EXPECT_FALSE(DataEncode::HasInstance());
     EXPECT_FALSE(PersonalAudioEngine::HasInstance());
+    EXPECT_FALSE(AndroidEventMgr::HasInstance());
+    EXPECT_FALSE(PaymentTable::HasInstance());
+    EXPECT_FALSE(PaymentMgr::HasInstance());
+    EXPECT_FALSE(UserDataMgr::HasInstance());
+    // Finish saved the state as of the exit.
+    UserDataMgr* reloaded = UserDataMgr::GetInstance();
+    EXPECT_EQ(reloaded->getCoin(), 42);
+    UserDataMgr::DestroyInstance();
 }
 
 TEST_F(GameAppTest, BackgroundAndForegroundOnlyStopAndRestartTheFrames) {

@@ -1,4 +1,5 @@
-// TempDir: a fresh temporary directory removed with everything in it when the test ends.
+// TempDir: a fresh temporary directory removed with everything in it when the test ends. It is
+// made in the system's temporary directory, or under `base` when one is given.
 #pragma once
 
 #include <cstdlib>
@@ -10,8 +11,9 @@ namespace testing_support {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbling-test-XXXXXX").string();
+    explicit TempDir(const std::string& base = "") {
+        std::filesystem::path root = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+        std::string pattern = (root / "orbling-test-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         path_ = ::mkdtemp(name.data());
