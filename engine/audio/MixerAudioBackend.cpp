@@ -1,6 +1,8 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include <SDL.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -8,6 +10,13 @@
 namespace engine {
 
 namespace {
+
+// SDL keeps per-thread state (its error text) that it frees only for threads it created itself.
+// A worker thread of ours (the sound preloader) hands it back after each call, so nothing is
+// left behind when the thread ends. The process's main thread keeps its state for good.
+void releaseWorkerThreadState() {
+    if (::syscall(SYS_gettid) != ::getpid()) SDL_TLSCleanup();
+}
 
 std::atomic<bool> deviceTaken{false};
 
@@ -18,6 +27,12 @@ Uint8 sideLevel(float towardOtherSide) { return static_cast<Uint8>(std::lround(2
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
+    std::unique_ptr<MixerAudioBackend> backend = openDevice(error);
+    releaseWorkerThreadState();
+    return backend;
+}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::openDevice(std::string* error) {
     bool expected = false;
     if (!deviceTaken.compare_exchange_strong(expected, true)) {
         *error = "the audio device is already open";
@@ -64,10 +79,9 @@ bool MixerAudioBackend::preloadEffect(const std::string& path, std::string* erro
     }
     // Decoding happens outside the lock so the main thread can keep playing meanwhile.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) {
-        *error = Mix_GetError();
-        return false;
-    }
+    if (chunk == nullptr) *error = Mix_GetError();
+    releaseWorkerThreadState();
+    if (chunk == nullptr) return false;
     std::lock_guard<std::mutex> lock(chunkMutex_);
     if (!chunks_.emplace(path, chunk).second) Mix_FreeChunk(chunk);
     return true;

@@ -63,6 +63,7 @@ private:
     };
 
     // The decoded effect at `pitch`, loading or resampling it on first use.
+    static std::unique_ptr<MixerAudioBackend> openDevice(std::string* error);
     Mix_Chunk* chunkFor(const std::string& path, float pitch, std::string* error);
     int voiceOf(unsigned id) const;
     int freeVoice() const;
