@@ -1,0 +1,76 @@
+#include "desktop/DesktopOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool readLong(const std::string& text, long& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& options) {
+    DesktopOptions parsed = options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            parsed.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+        } else if (arg == "--lang") {
+            long language = 0;
+            if (!value(text) || !readLong(text, language) || language < 0 || language > 2)
+                return {false, "--lang needs 0 (Traditional Chinese), 1 (Simplified Chinese) or 2 (English)"};
+            parsed.language = static_cast<int>(language);
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!value(text) || !readLong(text, frames) || frames < 1)
+                return {false, "--frames needs a whole number of frames, at least 1"};
+            parsed.frames = frames;
+        } else if (arg == "--size") {
+            long width = 0, height = 0;
+            std::size_t x = std::string::npos;
+            if (value(text)) x = text.find('x');
+            if (x == std::string::npos || !readLong(text.substr(0, x), width) || !readLong(text.substr(x + 1), height) ||
+                width < 1 || height < 1 || width > 16384 || height > 16384)
+                return {false, "--size needs WIDTHxHEIGHT in pixels, for example 450x800"};
+            parsed.width = static_cast<int>(width);
+            parsed.height = static_cast<int>(height);
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" || arg == "--script") {
+            if (!value(text) || text.empty()) return {false, arg + " needs a path"};
+            std::string& target = arg == "--data-dir"     ? parsed.dataDir
+                                  : arg == "--assets"     ? parsed.assetDir
+                                  : arg == "--screenshot" ? parsed.screenshot
+                                                          : parsed.script;
+            target = text;
+        } else {
+            return {false, "unknown argument '" + arg + "' (see --help)"};
+        }
+    }
+    options = parsed;
+    return {true, ""};
+}
+
+const char* DesktopOptions::usage() {
+    return "usage: orbling [options]\n"
+           "  --lang 0|1|2       interface language: 0 Traditional Chinese, 1 Simplified Chinese, 2 English\n"
+           "                     (default: from the locale)\n"
+           "  --data-dir DIR     where the save file goes (default: $XDG_DATA_HOME/orbling,\n"
+           "                     else ~/.local/share/orbling)\n"
+           "  --assets DIR       the baked content\n"
+           "  --headless         run without a window\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot FILE  write the last frame to FILE (PNG)\n"
+           "  --script FILE      replay timed clicks and keys from FILE\n"
+           "  --size WxH         window size in pixels\n"
+           "controls: mouse = finger, arrows or WASD = tilt, Esc = back\n";
+}

@@ -1,0 +1,39 @@
+// DesktopOptions: what the command line of `orbling` asks for. parse() reads the arguments after
+// the program name; anything it cannot use (an unknown option, a missing or malformed value)
+// makes it fail with a message naming the argument, and nothing is half applied.
+//
+//   --lang 0|1|2       the interface language the host reports (default: from the locale)
+//   --data-dir DIR     the writable directory (save file, screenshots)
+//   --assets DIR       the baked content (default: the build's asset directory)
+//   --headless         no window: frames are stepped as fast as they can be drawn off screen
+//   --frames N         stop after N frames (N >= 1)
+//   --screenshot FILE  write the last frame to FILE as PNG
+//   --script FILE      replay the timed input of FILE (see InputScript)
+//   --size WxH         the window's size in pixels
+//   --help             print the usage
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DesktopOptions {
+    std::optional<int> language;
+    std::string dataDir;
+    std::string assetDir;
+    bool headless = false;
+    std::optional<long> frames;
+    std::string screenshot;
+    std::string script;
+    int width = 0;
+    int height = 0;
+    bool help = false;
+
+    struct Result {
+        bool ok = false;
+        std::string error;
+    };
+    // Fills `options` from `args`; on failure `options` is left as it was.
+    static Result parse(const std::vector<std::string>& args, DesktopOptions& options);
+    static const char* usage();
+};
