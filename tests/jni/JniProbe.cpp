@@ -10,6 +10,7 @@
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/PaymentMgr.h"
+#include "game/host/PaymentTable.h"
 #include "game/host/PaySuccessScene.h"
 #include "game/jni/JniString.h"
 #include "game/user/UserDataMgr.h"
@@ -70,6 +71,14 @@ JNIEXPORT void JNICALL Java_org_appshell_cpp_HostCheck_statistics(JNIEnv*, jclas
     bridge->OnStatisticsEvent("open", 1);
     bridge->OnRecordEvent("record", 2);
     bridge->OnGuanKaEvent("start", "m1", "none");
+}
+
+JNIEXPORT jstring JNICALL Java_org_appshell_cpp_HostCheck_channel(JNIEnv* env, jclass) {
+    return JniNewString(env, PaymentTable::GetInstance()->getCurrentChannel());
+}
+
+JNIEXPORT jint JNICALL Java_org_appshell_cpp_HostCheck_simServiceType(JNIEnv*, jclass) {
+    return AndroidEventMgr::GetInstance()->GetCN_SimServiceType();
 }
 
 JNIEXPORT void JNICALL Java_org_appshell_cpp_HostCheck_finishManagers(JNIEnv*, jclass) { GameApp::Finish(); }

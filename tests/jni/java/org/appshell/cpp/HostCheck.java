@@ -7,7 +7,8 @@ import java.util.List;
 
 /**
  * Loads the game's JNI library into this JVM, plays the host's part and checks what the library
- * sent back. Arguments: the JNI library, the probe library, a writable directory.
+ * sent back. Arguments: the JNI library, the probe library, a writable directory, and "no-plug-in"
+ * when the plug-in class is left off the class path (the library must then fall back cleanly).
  * The probe library reaches into the game for what only the game's screens would do (a sale's
  * achievement report, a tap on a crystal pack, the notice switch, an energy period).
  */
@@ -22,6 +23,8 @@ public class HostCheck {
     static native boolean signedIn();
     static native void statistics();
     static native void finishManagers();
+    static native String channel();
+    static native int simServiceType();
 
     static final List<String> failures = new ArrayList<>();
 
@@ -41,8 +44,33 @@ public class HostCheck {
 
         initManagers(args[2]);
         check(AppActivity.activityRequests == 1, "GetActivityObj asked once, got " + AppActivity.activityRequests);
+        if (args.length > 3 && args[3].equals("no-plug-in")) {
+            checkWithoutPlugIn(host);
+        } else {
+            checkWithPlugIn(host);
+        }
+        finishManagers();
+        if (!failures.isEmpty()) {
+            for (String failure : failures) System.err.println("FAILED: " + failure);
+            System.exit(1);
+        }
+        System.out.println("host check passed");
+    }
+
+    static void checkWithoutPlugIn(AppActivity host) {
+        check("null".equals(channel()), "channel without the plug-in, got " + channel());
+        check(simServiceType() == 4, "service type without the plug-in, got " + simServiceType());
+        payFirstPack();
+        expectReceived(host, List.of(), "no purchase request without a channel");
+        host.nativeSendMessageToCPP(17, "MF100");
+        expectReceived(host, List.of("30 "), "messages still flow after the failed look-ups");
+    }
+
+    static void checkWithPlugIn(AppActivity host) {
         check(NormalPlugIn.calls.contains("GetMetaData ChannelID"), "channel asked: " + NormalPlugIn.calls);
         check(NormalPlugIn.lastActivity == host, "the plug-in gets the activity");
+        check("GooglePlay".equals(channel()), "channel, got " + channel());
+        check(simServiceType() == 2, "service type, got " + simServiceType());
 
         host.nativeSendMessageToCPP(13, "2");
         check("2".equals(language()), "language 2, got " + language());
@@ -89,12 +117,5 @@ public class HostCheck {
         check(left > 590 && left <= 600, "remaining energy with the notice on, got " + left);
         setNotice(false);
         check(host.GetNativeEnergyRemainingTime() == 0, "no energy notice when switched off");
-
-        finishManagers();
-        if (!failures.isEmpty()) {
-            for (String failure : failures) System.err.println("FAILED: " + failure);
-            System.exit(1);
-        }
-        System.out.println("host check passed");
     }
 }
