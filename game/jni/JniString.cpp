@@ -24,44 +24,44 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one code point starting at `i`, advancing `i`; malformed input gives U+FFFD and
-// consumes one byte.
+// Decodes one code point starting at `i` and advances `i` past it. Malformed input gives one
+// U+FFFD per maximal ill-formed subsequence (the longest start of a valid sequence), the way
+// Unicode recommends, so overlong forms, surrogates and truncated sequences never get through.
 char32_t decodeUtf8(const std::string& s, std::size_t& i) {
-    unsigned char lead = static_cast<unsigned char>(s[i]);
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char lead = byte(i);
     if (lead < 0x80) {
         ++i;
         return lead;
     }
     std::size_t extra = 0;
-    char32_t c = 0;
-    if ((lead & 0xE0) == 0xC0) {
+    unsigned char low = 0x80;   // the range of the second byte, which rules out overlong forms,
+    unsigned char high = 0xBF;  // surrogates and values beyond U+10FFFF
+    if (lead >= 0xC2 && lead <= 0xDF) {
         extra = 1;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
         extra = 2;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
         extra = 3;
-        c = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
     } else {
         ++i;
         return kReplacement;
     }
-    if (s.size() - i <= extra) {
-        ++i;
-        return kReplacement;
-    }
+    char32_t c = lead & (0x3F >> extra);
     for (std::size_t k = 1; k <= extra; ++k) {
-        unsigned char next = static_cast<unsigned char>(s[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
+        bool inRange = i + k < s.size() && (k == 1 ? byte(i + k) >= low && byte(i + k) <= high
+                                                   : (byte(i + k) & 0xC0) == 0x80);
+        if (!inRange) {
+            i += k;
             return kReplacement;
         }
-        c = (c << 6) | (next & 0x3F);
+        c = (c << 6) | (byte(i + k) & 0x3F);
     }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     i += extra + 1;
-    if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
     return c;
 }
 

@@ -25,6 +25,7 @@ public class HostCheck {
     static native void finishManagers();
     static native String channel();
     static native int simServiceType();
+    static native void sendMalformedText();
 
     static final List<String> failures = new ArrayList<>();
 
@@ -106,6 +107,9 @@ public class HostCheck {
         expectReceived(host, List.of(
             "0 {\"ItemID\":0,\"ItemName\":\"String_10\",\"PayID\":\"com.fennwick.orbling.gem1\",\"Price\":0.99}"),
             "purchase request");
+
+        sendMalformedText();
+        expectReceived(host, List.of("23 a\ufffdb\ufffdc\ud83d\ude00\ufffd\ufffd"), "malformed UTF-8 is replaced");
 
         statistics();
         expectReceived(host, List.of("OnEvent open 1", "OnRecordEvent record 2", "OnGuanKaEvent start m1 none"),
