@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsBody.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <numbers>
 
@@ -15,19 +16,18 @@ namespace {
 constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
 // Gravity switch, damping and the velocity limit, applied where Chipmunk integrates velocities.
+// It runs for every such body on every step, so it reads and clamps the body's velocity in the
+// library's own structure instead of through the (checked) accessors.
 void limitedVelocityUpdate(cpBody* cp, cpVect gravity, cpFloat damping, cpFloat dt) {
-    auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(cp));
-    cpFloat angularVelocity = cpBodyGetAngularVelocity(cp);
-    cpFloat torque = cpBodyGetTorque(cp);
+    auto* body = static_cast<PhysicsBody*>(cp->userData);
     cpFloat linear = damping, angular = damping;
     if (body->getLinearDamping() > 0.0f) linear *= std::exp(-body->getLinearDamping() * dt);
     if (body->getAngularDamping() > 0.0f) angular *= std::exp(-body->getAngularDamping() * dt);
+    cpFloat angularVelocity = cp->w, torque = cp->t;
     cpBodyUpdateVelocity(cp, body->isGravityEnabled() ? gravity : cpvzero, linear, dt);
-    if (angular != linear)
-        cpBodySetAngularVelocity(cp, angularVelocity * angular + torque / cpBodyGetMoment(cp) * dt);
+    if (angular != linear) cp->w = angularVelocity * angular + torque * cp->i_inv * dt;
     cpFloat limit = body->getVelocityLimit();
-    cpVect v = cpBodyGetVelocity(cp);
-    if (cpvlengthsq(v) > limit * limit) cpBodySetVelocity(cp, cpvclamp(v, limit));
+    if (cpvlengthsq(cp->v) > limit * limit) cp->v = cpvclamp(cp->v, limit);
 }
 
 }  // namespace

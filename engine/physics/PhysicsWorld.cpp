@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@ void swallowLibraryBanner() {
     });
 }
 
+void ignorePostSolve(cpArbiter*, cpSpace*, cpDataPointer) {}
+
 // Sum of the ancestors' rotations: the node's world rotation minus its own.
 float parentWorldRotation(const Node* parent) {
     float degrees = 0.0f;
@@ -67,12 +70,11 @@ struct PhysicsWorldCallbacks {
 PhysicsWorld::PhysicsWorld() {
     swallowLibraryBanner();
     space_ = cpSpaceNew();
-    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
-    handler->beginFunc = PhysicsWorldCallbacks::begin;
-    handler->preSolveFunc = PhysicsWorldCallbacks::preSolve;
-    handler->postSolveFunc = PhysicsWorldCallbacks::postSolve;
-    handler->separateFunc = PhysicsWorldCallbacks::separate;
-    handler->userData = this;
+    handler_ = cpSpaceAddDefaultCollisionHandler(space_);
+    handler_->beginFunc = PhysicsWorldCallbacks::begin;
+    handler_->preSolveFunc = PhysicsWorldCallbacks::preSolve;
+    handler_->separateFunc = PhysicsWorldCallbacks::separate;
+    handler_->userData = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -96,6 +98,12 @@ void PhysicsWorld::update(float dt) {
     int substeps = static_cast<int>(std::ceil(simulated / substepLimit_ - 1e-9));
     substeps = std::clamp(substeps, 1, kMaxSubsteps);
     double substep = std::min(simulated / substeps, static_cast<double>(substepLimit_));
+    // Post-solve runs for every touching pair on every step; leave it to the library when no
+    // listener wants it.
+    bool postSolve = std::any_of(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) {
+        return e.listener && e.listener->onContactPostSolve;
+    });
+    handler_->postSolveFunc = postSolve ? PhysicsWorldCallbacks::postSolve : ignorePostSolve;
     for (int i = 0; i < substeps; ++i) {
         cpSpaceStep(space_, substep);
         syncNodes();
@@ -228,14 +236,28 @@ void PhysicsWorld::applyShapeRemoval(PhysicsShape* shape) {
     cpShapeSetBody(shape->shape_, nullptr);
 }
 
+// Bodies usually sit on nodes that share their grandparent (sprites of aliens under one
+// manager), so the grandparent's world transform is computed once per run of them.
 void PhysicsWorld::syncNodes() {
     syncingNodes_ = true;
+    const Node* grandparent = nullptr;
+    AffineTransform grandparentToWorld;
     for (const RefPtr<PhysicsBody>& body : bodies_) {
         Node* node = body->node_;
         if (!node || !body->dynamic_) continue;
-        Node* parent = node->getParent();
         Vec2 position = body->getPosition();
-        node->setPosition(parent ? parent->convertToNodeSpace(position) : position);
+        Node* parent = node->getParent();
+        if (parent) {
+            const Node* above = parent->getParent();
+            if (above && above != grandparent) {
+                grandparent = above;
+                grandparentToWorld = above->getNodeToWorldTransform();
+            }
+            AffineTransform parentToWorld = above ? AffineTransform::concat(grandparentToWorld, parent->getNodeToParentTransform())
+                                                  : parent->getNodeToParentTransform();
+            position = parentToWorld.inverse().apply(position);
+        }
+        node->setPosition(position);
         if (body->rotationEnabled_) node->setRotation(body->getRotation() - parentWorldRotation(parent));
     }
     syncingNodes_ = false;
@@ -254,12 +276,15 @@ struct ArbiterShapes {
     PhysicsShape* b;
 };
 
-ArbiterShapes shapesOf(cpArbiter* arbiter) {
-    CP_ARBITER_GET_SHAPES(arbiter, a, b);
-    return {static_cast<PhysicsShape*>(cpShapeGetUserData(a)), static_cast<PhysicsShape*>(cpShapeGetUserData(b))};
+// These run for every touching pair on every step, so they read the arbiter's own structure
+// (with the library's A/B order, as cpArbiterGetShapes gives it) instead of calling accessors.
+ArbiterShapes shapesOf(const cpArbiter* arbiter) {
+    const cpShape* a = arbiter->swapped ? arbiter->b : arbiter->a;
+    const cpShape* b = arbiter->swapped ? arbiter->a : arbiter->b;
+    return {static_cast<PhysicsShape*>(a->userData), static_cast<PhysicsShape*>(b->userData)};
 }
 
-std::uintptr_t flagsOf(cpArbiter* arbiter) { return reinterpret_cast<std::uintptr_t>(cpArbiterGetUserData(arbiter)); }
+std::uintptr_t flagsOf(const cpArbiter* arbiter) { return reinterpret_cast<std::uintptr_t>(arbiter->data); }
 
 }  // namespace
 

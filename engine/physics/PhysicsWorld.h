@@ -19,8 +19,9 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContactListener.h"
 
-struct cpSpace;
 struct cpArbiter;
+struct cpCollisionHandler;
+struct cpSpace;
 
 namespace engine {
 
@@ -88,6 +89,7 @@ private:
     void endDispatch();
 
     cpSpace* space_ = nullptr;
+    cpCollisionHandler* handler_ = nullptr;  // the space's default handler: every pair
     float speed_ = 1.0f;
     float substepLimit_ = 1.0f / 60.0f;
     bool syncingNodes_ = false;

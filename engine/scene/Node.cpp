@@ -184,9 +184,10 @@ DrawState Node::getDisplayedState() const {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Clockwise rotation with y up: x' = x cos + y sin, y' = -x sin + y cos.
+    // Unrotated nodes (most of them) skip the trigonometry; cos 0 and sin 0 are exact anyway.
     const double radians = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-    const float cosine = static_cast<float>(std::cos(radians));
-    const float sine = static_cast<float>(std::sin(radians));
+    const float cosine = rotation_ == 0.0f ? 1.0f : static_cast<float>(std::cos(radians));
+    const float sine = rotation_ == 0.0f ? 0.0f : static_cast<float>(std::sin(radians));
     AffineTransform t{cosine * scaleX_, -sine * scaleX_, sine * scaleY_, cosine * scaleY_, 0.0f, 0.0f};
     const Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
     const Vec2 mappedAnchor = t.apply(anchor);

@@ -106,6 +106,27 @@ TEST_F(PhysicsTest, VelocityLimitClampsEveryStep) {
     EXPECT_NEAR(limited->getVelocity().y, 320.0f, 0.01f);
 }
 
+TEST_F(PhysicsTest, GravitySwitchAndDampingShapeTheVelocity) {
+    world()->setGravity(Vec2(0, -100));
+    PhysicsBody* floating = ball(5);
+    floating->setGravityEnable(false);
+    PhysicsBody* damped = ball(5);
+    damped->setGravityEnable(false);
+    damped->setLinearDamping(std::log(2.0f));  // half the speed each second
+    damped->setVelocity(Vec2(80, 0));
+    PhysicsBody* falling = ball(5);
+    place(floating, Vec2(0, 500));
+    place(damped, Vec2(200, 500));
+    place(falling, Vec2(400, 500));
+    steps(60);
+    EXPECT_EQ(floating->getVelocity(), Vec2(0, 0));
+    EXPECT_NEAR(damped->getVelocity().x, 40.0f, 0.01f);
+    EXPECT_NEAR(falling->getVelocity().y, -100.0f, 1e-3f);
+    floating->setGravityEnable(true);
+    steps(60);
+    EXPECT_NEAR(floating->getVelocity().y, -100.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, MassComesFromDensityOrIsSetExplicitly) {
     testing_support::LogCapture log;
     PhysicsBody* weightless = ball(10);
