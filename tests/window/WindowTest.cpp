@@ -1,12 +1,22 @@
 // A real window on an X server: the fitted window, the GL renderer, a fixture scene drawn and
-// captured to a PNG through the Renderer's screen capture, and letter-boxing after a resize.
+// captured to a PNG through the Renderer's screen capture, letter-boxing, and a fixture scene
+// file (text, page view, button, timeline) played, drawn and clicked.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/platform/WindowRunner.h"
+#include "engine/scenefile/EventFrame.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
+#include "game/ui/StudioUiExporter.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
@@ -116,6 +126,22 @@ protected:
         auto [x, y] = pixelOf(p);
         return pixelNear(image, x, y, expected, 6);
     }
+    void copyFixture(const std::string& from, const std::string& to) {
+        std::ifstream in(std::string(ORBLING_FIXTURE_DIR) + "/window/" + from, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        assets_.writeText(to, text.str());
+    }
+    void mouse(Uint32 type, Vec2 designPoint) {
+        auto [x, y] = pixelOf(designPoint);
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(runner_.getWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
 
     testing_support::RenderAssets assets_;
     engine::WindowRunner runner_{"Orbling window test"};
@@ -168,6 +194,61 @@ TEST_F(WindowTest, AWideWindowIsLetterBoxed) {
     EXPECT_TRUE(pixelNear(shot, 360, 200, kBlack));
     EXPECT_TRUE(pixelNear(shot, 95, 200, kDimmed, 6));
     EXPECT_TRUE(pixelNear(shot, 305, 200, kDimmed, 6));
+}
+
+TEST_F(WindowTest, FixtureSceneFileIsPlayedDrawnAndClicked) {
+    // The fixture's atlas picture: red, blue, green and white squares of 100.
+    Image sheet(400, 100, kRed);
+    sheet.fillRect(100, 0, 100, 100, kBlue);
+    sheet.fillRect(200, 0, 100, 100, kGreen);
+    sheet.fillRect(300, 0, 100, 100, kWhite);
+    assets_.writeImage("image/panel.png", sheet);
+    copyFixture("panel.plist", "image/panel.plist");
+    copyFixture("blocks.fnt", "fonts/blocks.fnt");
+    copyFixture("Panel.csb", "studio/Panel.csb");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("image/panel.plist");
+
+    ASSERT_TRUE(runner_.open());
+    engine::Node* root = engine::SceneLoader::createNode("studio/Panel.csb");
+    engine::Timeline* timeline = engine::SceneLoader::createTimeline("studio/Panel.csb");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(root);
+    Director::getInstance()->runWithScene(scene);
+    root->runAction(timeline);
+    std::vector<std::string> events;
+    timeline->setFrameEventCallFunc([&](engine::EventFrame* frame) { events.push_back(frame->getEvent()); });
+    timeline->play("Show", false);
+    for (int i = 0; i < 8; ++i) runner_.runFrame(1.0f / 30.0f);
+    EXPECT_EQ(events, std::vector<std::string>{"ShowFinish"});
+
+    Image shown = captureFrame();
+    EXPECT_TRUE(at(shown, {100, 100}, kBackground));
+    EXPECT_TRUE(at(shown, {360, 690}, kRed)) << "the first page";
+    EXPECT_TRUE(at(shown, {600, 690}, kBackground)) << "the second page is clipped away";
+    EXPECT_TRUE(at(shown, {360, 240}, kGreen)) << "the button";
+    EXPECT_TRUE(at(shown, {310, 1040}, kYellow)) << "the title's first A";
+    EXPECT_TRUE(at(shown, {410, 1040}, kYellow)) << "the title's second A";
+    EXPECT_TRUE(at(shown, {359, 1040}, kBackground)) << "between the letters";
+
+    auto* button = dynamic_cast<engine::ui::Button*>(StudioUiExporter::GetNodeByName(root, "OkBtn"));
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    button->addClickEventListener([&](engine::Ref*) { ++clicks; });
+    mouse(SDL_MOUSEBUTTONDOWN, {360, 240});
+    Image pressed = captureFrame();
+    EXPECT_TRUE(at(pressed, {360, 240}, kWhite)) << "the pressed picture";
+    mouse(SDL_MOUSEBUTTONUP, {360, 240});
+    runner_.runFrame(1.0f / 30.0f);
+    EXPECT_EQ(clicks, 1);
+
+    auto* pages = dynamic_cast<engine::ui::PageView*>(StudioUiExporter::GetNodeByName(root, "ItemPageView"));
+    ASSERT_NE(pages, nullptr);
+    pages->scrollToPage(1);
+    for (int i = 0; i < 12; ++i) runner_.runFrame(1.0f / 30.0f);
+    Image turned = captureFrame();
+    EXPECT_TRUE(at(turned, {360, 690}, kBlue)) << "the second page";
 }
 
 }  // namespace
