@@ -1,0 +1,117 @@
+// Loads every baked scene file with the engine's loader, in each interface language, and checks
+// it against the manifest of nodes the game binds: every node present with its kind, every
+// animation and event frame present, and nothing the loader had to complain about (a missing
+// frame, font or texture, a field of the wrong type).
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/Widget.h"
+#include "game/ui/StudioUiExporter.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RenderAssets.h"
+
+namespace {
+
+const std::string kAssets = ORBLING_ASSET_DIR;
+const std::string kManifest =
+    (std::filesystem::path(ORBLING_FIXTURE_DIR).parent_path().parent_path() / "content/studio/manifest.json").string();
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool hasKind(engine::Node* node, const std::string& kind) {
+    if (kind == "Node") return true;
+    if (kind == "Widget") return dynamic_cast<engine::ui::Widget*>(node) != nullptr;
+    if (kind == "Button") return dynamic_cast<engine::ui::Button*>(node) != nullptr;
+    if (kind == "Sprite") return dynamic_cast<engine::Sprite*>(node) != nullptr;
+    if (kind == "TextBMFont") return dynamic_cast<engine::ui::TextBMFont*>(node) != nullptr;
+    if (kind == "LoadingBar") return dynamic_cast<engine::ui::LoadingBar*>(node) != nullptr;
+    if (kind == "PageView") return dynamic_cast<engine::ui::PageView*>(node) != nullptr;
+    ADD_FAILURE() << "the manifest names an unknown kind " << kind;
+    return false;
+}
+
+// "Scope>Name" looks Name up inside the subtree of Scope, as the panels bind their popups.
+engine::Node* lookUp(engine::Node* root, const std::string& path) {
+    engine::Node* scope = root;
+    size_t start = 0;
+    for (size_t split; scope && (split = path.find('>', start)) != std::string::npos; start = split + 1)
+        scope = StudioUiExporter::GetNodeByName(scope, path.substr(start, split - start));
+    return scope ? StudioUiExporter::GetNodeByName(scope, path.substr(start)) : nullptr;
+}
+
+class SceneFilesTest : public ::testing::TestWithParam<int> {
+protected:
+    SceneFilesTest() {
+        engine::FileUtils::getInstance().addSearchPath(kAssets + "/");
+        auto& cache = engine::SpriteFrameCache::getInstance();
+        for (const char* atlas : {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"})
+            cache.addSpriteFramesWithFile(atlas);
+        const char* suffix[] = {"", "_cn", "_eng"};
+        for (const char* atlas : {"image/common_ui", "image/common_ui2", "image/common_ui3"})
+            cache.addSpriteFramesWithFile(std::string(atlas) + suffix[GetParam()] + ".plist");
+        manifest_.Parse(readFile(kManifest).c_str());
+    }
+    ~SceneFilesTest() override { engine::AutoreleasePool::getInstance().clear(); }
+
+    testing_support::RenderAssets assets_;
+    rapidjson::Document manifest_;
+};
+
+TEST_P(SceneFilesTest, EverySceneFileLoadsCleanlyWithEveryBoundNodeOfItsKind) {
+    ASSERT_FALSE(manifest_.HasParseError());
+    ASSERT_TRUE(manifest_.IsObject());
+    for (const auto& file : manifest_.GetObject()) {
+        std::string name = file.name.GetString();
+        SCOPED_TRACE(name);
+        testing_support::LogCapture log;
+        engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode(name));
+        engine::RefPtr<engine::Timeline> timeline(engine::SceneLoader::createTimeline(name));
+        ASSERT_NE(root.get(), nullptr);
+        ASSERT_NE(timeline.get(), nullptr);
+        for (const std::string& line : log.lines()) ADD_FAILURE() << "loader: " << line;
+        for (const auto& entry : file.value["nodes"].GetObject()) {
+            engine::Node* node = lookUp(root.get(), entry.name.GetString());
+            ASSERT_NE(node, nullptr) << entry.name.GetString();
+            EXPECT_TRUE(hasKind(node, entry.value.GetString())) << entry.name.GetString() << " is not a "
+                                                                << entry.value.GetString();
+        }
+        for (const auto& animation : file.value["animations"].GetArray())
+            EXPECT_TRUE(timeline->hasAnimation(animation.GetString())) << animation.GetString();
+        rapidjson::Document scene;
+        scene.Parse(readFile(kAssets + "/" + name).c_str());
+        for (const auto& wanted : file.value["events"].GetArray()) {
+            bool found = false;
+            if (scene.HasMember("timeline") && scene["timeline"].HasMember("events"))
+                for (const auto& event : scene["timeline"]["events"].GetArray())
+                    found = found || std::string(event["name"].GetString()) == wanted.GetString();
+            EXPECT_TRUE(found) << "event frame " << wanted.GetString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SceneFilesTest, ::testing::Values(0, 1, 2));
+
+}  // namespace
