@@ -50,6 +50,7 @@ Node* makeScale9Sprite(const JsonFields& f, const std::string&) {
     Scale9Sprite* sprite = nullptr;
     if (f.has("frame")) sprite = Scale9Sprite::createWithSpriteFrameName(f.getString("frame", ""), capInsets(f));
     if (!sprite) sprite = Scale9Sprite::create();
+    sprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return sprite;
 }
 

@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/RefPtr.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -117,8 +118,10 @@ TEST_F(SceneLoaderTest, LoadsEveryKindWithItsFields) {
     EXPECT_EQ(box->getSpriteFrame(), box_);
     EXPECT_EQ(box->getCapInsets(), engine::Rect(2, 2, 4, 4));
     EXPECT_EQ(box->getContentSize(), Size(100, 50));
+    EXPECT_EQ(box->getAnchorPoint(), Vec2(0.5f, 0.5f));
 
     auto* clipper = child<engine::ClippingNode>(root, "Clipper");
+    EXPECT_EQ(clipper->getAnchorPoint(), Vec2(0, 0));
     EXPECT_TRUE(clipper->isInverted());
     EXPECT_FLOAT_EQ(clipper->getAlphaThreshold(), 0.5f);
     ASSERT_NE(clipper->getStencil(), nullptr);
@@ -203,6 +206,29 @@ TEST_F(SceneLoaderTest, TheTimelineOfTheSameFileAnimatesTheTree) {
     frames(10, 1.0f / 60);
     EXPECT_EQ(hidden->getChildByName("Inner")->getPosition(), Vec2(60, -30));
     EXPECT_EQ(events, std::vector<std::string>{"ShowFinish"});
+}
+
+TEST_F(SceneLoaderTest, LoadedButtonsAreClickedAndTheBackdropSwallowsTheRest) {
+    Node* root = SceneLoader::createNode(kEveryKind);
+    scene_->addChild(root);
+    int clicks = 0;
+    auto* ok = static_cast<ui::Button*>(root->getChildByName("OkBtn"));
+    ok->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
+    std::vector<int> backdrop;
+    static_cast<ui::Widget*>(root->getChildByName("Backdrop"))
+        ->addTouchEventListener([&backdrop](engine::Ref*, ui::Widget::TouchEventType kind) {
+            backdrop.push_back(static_cast<int>(kind));
+        });
+    auto tap = [this](Vec2 at) {
+        director()->getEventDispatcher()->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 0, at);
+        director()->getEventDispatcher()->dispatchTouch(engine::EventTouch::EventCode::ENDED, 0, at);
+    };
+    tap({360, 100});  // the button's centre
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(backdrop.empty()) << "the button swallowed the touch";
+    tap({600, 1000});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(backdrop, (std::vector<int>{0, 2}));
 }
 
 TEST_F(SceneLoaderTest, DamagedNodesAreLoggedAndGetSafeValues) {
