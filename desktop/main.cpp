@@ -1,0 +1,285 @@
+// orbling: the game on a PC. The program plays the host application's part: it loads the game
+// (the native-init hook), sends it the interface language, opens the window (or, with
+// --headless, an off-screen one) whose runner launches the game, and then runs frames with the
+// desktop host answering the game's messages between them.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopHost.h"
+#include "desktop/DesktopOptions.h"
+#include "desktop/InputScript.h"
+#include "desktop/SystemLanguage.h"
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessRunner.h"
+#include "engine/platform/WindowRunner.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameApp.h"
+#include "game/host/AndroidEventMgr.h"
+
+namespace {
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Draws the running scene, then the host's overlay on top, as one frame.
+void drawSceneWithOverlay(engine::Renderer* renderer, engine::Node* overlay) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setDrawHook([renderer, overlay, director](engine::Scene* scene) {
+        renderer->setViewport(director->getViewport(), director->getDesignResolutionSize());
+        renderer->beginFrame();
+        if (scene) scene->visit(renderer, engine::AffineTransform::IDENTITY, engine::DrawState());
+        overlay->visit(renderer, engine::AffineTransform::IDENTITY, engine::DrawState());
+        renderer->endFrame();
+    });
+}
+
+void captureNextFrame(const std::string& file) {
+    engine::Renderer* renderer = engine::Renderer::getActive();
+    if (!renderer) return;
+    std::string path = std::filesystem::absolute(file).string();
+    renderer->captureScreen(
+        [](bool ok, const std::string& written) {
+            if (ok) engine::log("orbling: frame written to %s", written.c_str());
+        },
+        path);
+}
+
+// Replays an input script. Releases follow their press one frame later, so the game sees a tap
+// as two frames' input, as it would from a player.
+class ScriptReplay {
+public:
+    struct Sink {
+        std::function<void(const engine::Vec2&, bool pressed)> touch;
+        std::function<void(bool pressed)> back;
+        std::function<void(bool pressed)> enter;
+        std::function<void()> close;
+    };
+
+    ScriptReplay(std::optional<InputScript> script, Sink sink) : script_(std::move(script)), sink_(std::move(sink)) {}
+
+    // Before the frame that begins at `elapsed` seconds of frame time.
+    void beforeFrame(double elapsed) {
+        std::vector<std::function<void()>> releases;
+        releases.swap(releases_);
+        for (auto& release : releases) release();
+        if (!script_) return;
+        for (const InputScript::Step& step : script_->take(elapsed)) {
+            switch (step.kind) {
+                case InputScript::Kind::Click:
+                    sink_.touch(step.point, true);
+                    releases_.push_back([this, point = step.point] { sink_.touch(point, false); });
+                    break;
+                case InputScript::Kind::KeyBack:
+                    sink_.back(true);
+                    releases_.push_back([this] { sink_.back(false); });
+                    break;
+                case InputScript::Kind::KeyEnter:
+                    sink_.enter(true);
+                    releases_.push_back([this] { sink_.enter(false); });
+                    break;
+                case InputScript::Kind::Close: sink_.close(); break;
+                case InputScript::Kind::Shot: captureNextFrame(step.file); break;
+            }
+        }
+    }
+
+private:
+    std::optional<InputScript> script_;
+    Sink sink_;
+    std::vector<std::function<void()>> releases_;
+};
+
+// Enter answers the host's confirmation; the window runner leaves the key to the host.
+int watchEnter(void* host, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && !event->key.repeat &&
+        (event->key.keysym.sym == SDLK_RETURN || event->key.keysym.sym == SDLK_KP_ENTER))
+        static_cast<DesktopHost*>(host)->requestEnter();
+    return 1;
+}
+
+int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<InputScript> script) {
+    engine::WindowRunner runner("Orbling");
+    runner.setPauseCallback([&host] { host.onWindowPaused(); });
+    runner.setResumeCallback([&host] { host.onWindowResumed(); });
+    runner.setCloseCallback([&host] { host.onWindowCloseRequested(); });
+    if (!runner.open(options.width, options.height)) {
+        std::fprintf(stderr, "orbling: cannot open the game window (see the log above)\n");
+        return 1;
+    }
+    drawSceneWithOverlay(runner.getRenderer(), host.getOverlayRoot());
+    SDL_AddEventWatch(watchEnter, &host);
+
+    SDL_Window* window = runner.getWindow();
+    engine::Director* director = engine::Director::getInstance();
+    auto push = [window](SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&event);
+    };
+    auto key = [push, window](SDL_Scancode code, SDL_Keycode sym, bool pressed) {
+        SDL_Event event{};
+        event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = code;
+        event.key.keysym.sym = sym;
+        push(event);
+    };
+    ScriptReplay::Sink sink;
+    sink.touch = [push, window, director, &runner](const engine::Vec2& point, bool pressed) {
+        // Design point -> output pixel -> window unit, the reverse of the runner's mapping.
+        const engine::Rect viewport = director->getViewport();
+        const float scale = director->getDesignScale();
+        const engine::Size output = runner.getRenderer()->getOutputSize();
+        int width = 1, height = 1;
+        SDL_GetWindowSize(window, &width, &height);
+        const float px = viewport.origin.x + point.x * scale;
+        const float py = viewport.origin.y + (director->getDesignResolutionSize().height - point.y) * scale;
+        SDL_Event event{};
+        event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<int>(px * width / std::max(output.width, 1.0f));
+        event.button.y = static_cast<int>(py * height / std::max(output.height, 1.0f));
+        push(event);
+    };
+    sink.back = [key](bool pressed) { key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, pressed); };
+    sink.enter = [key](bool pressed) { key(SDL_SCANCODE_RETURN, SDLK_RETURN, pressed); };
+    sink.close = [push] {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        push(event);
+    };
+    ScriptReplay replay(std::move(script), sink);
+
+    double last = secondsNow(), elapsed = 0;
+    for (long frame = 1; !director->isEnded(); ++frame) {
+        const double start = secondsNow();
+        const float dt = static_cast<float>(std::min(start - last, 0.25));
+        last = start;
+        elapsed += dt;
+        replay.beforeFrame(elapsed);
+        const bool lastFrame = options.frames && frame >= *options.frames;
+        if (lastFrame && !options.screenshot.empty()) captureNextFrame(options.screenshot);
+        runner.runFrame(dt);
+        host.update(dt);
+        if (lastFrame) break;
+        const double wait = director->getAnimationInterval() - (secondsNow() - start);
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    SDL_DelEventWatch(watchEnter, &host);
+    return 0;
+}
+
+int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<InputScript> script) {
+    engine::HeadlessRunner::Options size;
+    if (options.width > 0) size.width = options.width, size.height = options.height;
+    engine::HeadlessRunner runner(size);
+    if (!runner.isOpen()) {
+        std::fprintf(stderr, "orbling: cannot draw off screen (see the log above)\n");
+        return 1;
+    }
+    drawSceneWithOverlay(runner.getRenderer(), host.getOverlayRoot());
+    if (!runner.launch()) {
+        std::fprintf(stderr, "orbling: the game did not launch\n");
+        return 1;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    ScriptReplay::Sink sink;
+    sink.touch = [dispatcher](const engine::Vec2& point, bool pressed) {
+        dispatcher->dispatchTouch(pressed ? engine::EventTouch::EventCode::BEGAN : engine::EventTouch::EventCode::ENDED,
+                                  0, point);
+    };
+    sink.back = [dispatcher](bool pressed) {
+        dispatcher->dispatchKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, pressed);
+    };
+    sink.enter = [&host](bool pressed) {
+        if (pressed) host.requestEnter();
+    };
+    sink.close = [&host] { host.onWindowCloseRequested(); };
+    ScriptReplay replay(std::move(script), sink);
+
+    const float dt = size.frameTime;
+    long frame = 0;
+    while (!director->isEnded() && !(options.frames && frame >= *options.frames)) {
+        replay.beforeFrame(frame * static_cast<double>(dt));
+        runner.step(1);
+        host.update(dt);
+        ++frame;
+    }
+    if (!options.screenshot.empty() && !director->isEnded() && !runner.screenshot(options.screenshot)) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DesktopOptions options;
+    DesktopOptions::Result parsed = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "orbling: %s\n%s", parsed.error.c_str(), DesktopOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(DesktopOptions::usage(), stdout);
+        return 0;
+    }
+
+    // The game draws with lrand48 and never seeds it: one seed per launch, from the clock.
+    srand48(static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    const std::string assets = options.assetDir.empty() ? ORBLING_DEFAULT_ASSET_DIR : options.assetDir;
+    std::error_code error;
+    if (!std::filesystem::is_directory(assets, error) || std::filesystem::is_empty(assets, error)) {
+        std::fprintf(stderr,
+                     "orbling: no baked game content in '%s'.\n"
+                     "Build the project first (./play does), or name the content directory with --assets DIR.\n",
+                     assets.c_str());
+        return 1;
+    }
+    std::optional<InputScript> script;
+    if (!options.script.empty()) {
+        std::string problem;
+        script = InputScript::load(options.script, problem);
+        if (!script) {
+            std::fprintf(stderr, "orbling: %s\n", problem.c_str());
+            return 2;
+        }
+    }
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({assets});
+    files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options.dataDir);
+    engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
+
+    GameAppNativeInit();
+    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT);
+    host.attach();
+    // The language reaches the game before it launches, as the phone's host sends it at start.
+    host.sendLanguage(options.language ? *options.language : SystemLanguage::detect());
+    host.update(0);
+
+    int status = options.headless ? runHeadless(options, host, std::move(script))
+                                  : runWindow(options, host, std::move(script));
+    host.detach();
+    SDL_Quit();
+    return status;
+}
