@@ -55,6 +55,10 @@ void listenLikeTheGameScene(int& checksum) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static std::string dir = makeWritableDir();
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    });
     engine::FileUtils::getInstance().setWritablePath(dir);
     engine::Clock::setFake(kNow);
     engine::setLogHook([](const std::string&) {});

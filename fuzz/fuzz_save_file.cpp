@@ -46,6 +46,10 @@ std::string loadAndSave() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static std::string dir = makeWritableDir();
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    });
     engine::FileUtils::getInstance().setWritablePath(dir);
     engine::Clock::setFake(kNow);
     engine::setLogHook([](const std::string&) {});
