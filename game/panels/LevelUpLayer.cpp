@@ -1,0 +1,149 @@
+#include "game/panels/LevelUpLayer.h"
+
+#include <map>
+#include <string>
+
+#include "engine/scene/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "game/app/CustomEvents.h"
+#include "game/audio/PersonalAudioEngine.h"
+#include "game/data/DataDefine.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/panels/PanelFile.h"
+#include "game/ui/UiHelpers.h"
+#include "game/user/UserDataMgr.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+// The picture of a reward item.
+const std::map<int, const char*> kItemPictures = {
+    // ItemType  frame
+    {0, "coin.png"},
+    {1, "Food_01.png"},
+    {2, "Food_02.png"},
+    {3, "Food_03.png"},
+    {4, "Food_04.png"},
+    {5, "Food_05.png"},
+    {6, "Food_06.png"},
+};
+
+// The host request that precedes a reward paid after the host's answer.
+const std::map<int, ToAndroidEvent> kHostRequests = {
+    // GetType  message
+    {2, ToAndroidEvent_LevelUpRewardType2},
+    {3, ToAndroidEvent_LevelUpRewardType3},
+    {4, ToAndroidEvent_LevelUpRewardType4},
+    {5, ToAndroidEvent_LevelUpRewardType5},
+    {6, ToAndroidEvent_LevelUpRewardType6},
+};
+
+// The get type whose reward is paid on the button, without the host.
+constexpr int kPaidOnTheButton = 1;
+
+void setFrame(engine::Sprite* sprite, const char* frame) {
+    if (sprite) sprite->setSpriteFrame(frame);
+}
+
+}  // namespace
+
+LevelUpLayer* LevelUpLayer::Create() {
+    auto* layer = new LevelUpLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+LevelUpLayer::~LevelUpLayer() { NotifyUnRegediter(); }
+
+bool LevelUpLayer::init() {
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
+
+    m_RootNode = PanelFile::LoadNode(kSceneFile);
+    m_Timeline = PanelFile::LoadTimeline(kSceneFile);
+    addChild(m_RootNode);
+    m_RootNode->runAction(m_Timeline.get());
+
+    m_Background = PanelFile::Find<engine::ui::Button>(m_RootNode, "Background", kSceneFile);
+    m_CloseBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "CloseBtn", kSceneFile);
+    m_GetBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "GetBtn", kSceneFile);
+    m_GetBtnSprite = PanelFile::Find<engine::Sprite>(m_RootNode, "word_09_3_8", kSceneFile);
+    m_ItemPic = PanelFile::Find<engine::Sprite>(m_RootNode, "ItemPic", kSceneFile);
+    m_ItemNum = PanelFile::Find<engine::ui::TextBMFont>(m_RootNode, "ItemNum", kSceneFile);
+    m_RewardLabel = PanelFile::Find<engine::Sprite>(m_RootNode, "RewardLabel", kSceneFile);
+
+    if (m_CloseBtn)
+        m_CloseBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            OnCloseBtnClick(sender, type);
+        });
+    if (m_GetBtn)
+        m_GetBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            OnGetBtnClick(sender, type);
+        });
+
+    setVisible(false);
+    m_LevelUpRewardIndex = -1;
+    return true;
+}
+
+bool LevelUpLayer::ShowLayer() {
+    if (!RefreshUi()) return false;
+    setVisible(true);
+    m_Timeline->gotoFrameAndPlay(0, false);
+    return true;
+}
+
+bool LevelUpLayer::RefreshUi() {
+    int level = UserDataMgr::GetInstance()->getPlayerLv();
+    const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(level);
+    if (!reward) return false;
+    m_LevelUpRewardIndex = level;
+
+    auto picture = kItemPictures.find(reward->ItemType);
+    if (picture != kItemPictures.end()) setFrame(m_ItemPic, picture->second);
+    if (m_ItemNum) m_ItemNum->setString(NumberToStdString(reward->Num));
+
+    bool mustTake = reward->GetType == kPaidOnTheButton;
+    setFrame(m_GetBtnSprite, mustTake ? "word_36.png" : "word_37.png");
+    setFrame(m_RewardLabel, mustTake ? "word_34.png" : "word_35.png");
+    if (m_CloseBtn) m_CloseBtn->setVisible(!mustTake);
+    return true;
+}
+
+void LevelUpLayer::GiveReward() {
+    if (!isVisible()) return;
+    UserDataMgr* user = UserDataMgr::GetInstance();
+    if (const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(m_LevelUpRewardIndex)) {
+        if (reward->ItemType == 0)
+            user->AddCoin(reward->Num);
+        else if (reward->ItemType >= 1 && reward->ItemType <= 6)
+            user->AddFoodNum(reward->ItemType, reward->Num);
+    }
+    setVisible(false);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::RefreshUI);
+    m_LevelUpRewardIndex = -1;
+}
+
+void LevelUpLayer::OnGetBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(1);
+    const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(m_LevelUpRewardIndex);
+    if (!reward) return;
+    if (reward->GetType == kPaidOnTheButton) {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::LevelUpGiveReward);
+        return;
+    }
+    auto request = kHostRequests.find(reward->GetType);
+    if (request != kHostRequests.end()) AndroidEventMgr::GetInstance()->SendMessageToJava(request->second, "");
+}
+
+void LevelUpLayer::OnCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(2);
+    setVisible(false);
+}

@@ -1,0 +1,107 @@
+#include "game/panels/SocialLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/panels/PanelFile.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+void bind(engine::ui::Button* button, SocialLayer* layer,
+          void (SocialLayer::*handler)(engine::Ref*, Widget::TouchEventType)) {
+    if (!button) return;
+    button->addTouchEventListener(
+        [layer, handler](engine::Ref* sender, Widget::TouchEventType type) { (layer->*handler)(sender, type); });
+}
+
+// Achievements and leaderboards need the player signed in; otherwise the host is asked to sign
+// in first.
+void sendSignedIn(ToAndroidEvent request) {
+    AndroidEventMgr* host = AndroidEventMgr::GetInstance();
+    host->SendMessageToJava(host->getIsSignIn() ? request : ToAndroidEvent_NeedSignIn, "");
+}
+
+}  // namespace
+
+SocialLayer* SocialLayer::Create() {
+    auto* layer = new SocialLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+SocialLayer::~SocialLayer() { NotifyUnRegediter(); }
+
+void SocialLayer::setVisible(bool visible) { engine::LayerColor::setVisible(visible); }
+
+bool SocialLayer::init() {
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
+
+    m_RootNode = PanelFile::LoadNode(kSceneFile);
+    m_Timeline = PanelFile::LoadTimeline(kSceneFile);
+    m_Timeline->setFrameEventCallFunc([this](engine::EventFrame* frame) { onFrameEvent(frame); });
+    m_RootNode->runAction(m_Timeline.get());
+    addChild(m_RootNode);
+
+    m_MoreGameBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "MoreGameBtn", kSceneFile);
+    m_ShareBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "ShareBtn", kSceneFile);
+    m_AchievementBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "AchievementBtn", kSceneFile);
+    m_RankingBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "RankingBtn", kSceneFile);
+    m_CloseBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "ColseBtn", kSceneFile);
+
+    bind(m_MoreGameBtn, this, &SocialLayer::OnMoreGameBtnBtnClick);
+    bind(m_ShareBtn, this, &SocialLayer::OnShareBtnClick);
+    bind(m_AchievementBtn, this, &SocialLayer::OnAchievementBtnClick);
+    bind(m_RankingBtn, this, &SocialLayer::OnRankingBtnClick);
+    bind(m_CloseBtn, this, &SocialLayer::OnColseBtnClick);
+
+    setVisible(false);
+    return true;
+}
+
+void SocialLayer::Show() {
+    setVisible(true);
+    m_Timeline->play("Show", false);
+}
+
+void SocialLayer::Hide() {
+    // Without a "Hide" animation no "HideFinish" would ever come: close at once.
+    if (!m_Timeline->hasAnimation("Hide")) {
+        engine::log("%s: no \"Hide\" animation, the panel closes at once", kSceneFile);
+        setVisible(false);
+        return;
+    }
+    m_Timeline->play("Hide", false);
+}
+
+void SocialLayer::onFrameEvent(engine::EventFrame* frame) {
+    if (frame->getEvent() == "HideFinish") setVisible(false);
+}
+
+void SocialLayer::OnMoreGameBtnBtnClick(engine::Ref*, Widget::TouchEventType) {}
+
+void SocialLayer::OnShareBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_Share, "");
+}
+
+void SocialLayer::OnAchievementBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    sendSignedIn(ToAndroidEvent_ShowAchievements);
+}
+
+void SocialLayer::OnRankingBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    sendSignedIn(ToAndroidEvent_ShowLeaderboards);
+}
+
+void SocialLayer::OnColseBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    Hide();
+}

@@ -1,0 +1,90 @@
+// The panels drawn with the baked atlases of each interface language on the software renderer:
+// each panel puts its box over the dimmed screen. With ORBLING_DUMP_FRAMES set to a directory,
+// every picture is also written there as <panel>-<language>.png, to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/render/BitmapFont.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/panels/LevelUpLayer.h"
+#include "game/panels/SocialLayer.h"
+#include "tests/support/OffscreenRenderer.h"
+#include "tests/support/PanelFixture.h"
+
+namespace {
+
+using testing_support::PanelFixture;
+
+const char* const kLanguageSuffix[] = {"", "_cn", "_eng"};
+
+class PanelPictureTest : public PanelFixture {
+protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        engine::FileUtils::getInstance().addSearchPath(std::string(ORBLING_ASSET_DIR) + "/");
+        target_.renderer().setViewport(engine::Rect(0, 0, 360, 640), engine::Size(720, 1280));
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::BitmapFont::purgeCache();
+        engine::TextureCache::getInstance().removeAllTextures();
+        PanelFixture::TearDown();
+    }
+
+    static void loadAtlases(int language) {
+        auto& cache = engine::SpriteFrameCache::getInstance();
+        cache.removeSpriteFrames();
+        for (const char* shared : {"character", "character2", "shared", "loading"})
+            cache.addSpriteFramesWithFile(std::string("image/") + shared + ".plist");
+        for (const char* base : {"common_ui", "common_ui2", "common_ui3"})
+            cache.addSpriteFramesWithFile(std::string("image/") + base + kLanguageSuffix[language] + ".plist");
+    }
+
+    // Opens a panel made after the language's atlases are in, lets its animation settle and
+    // draws the scene.
+    engine::Image draw(const std::string& name, int language, const std::function<engine::Node*()>& open) {
+        loadAtlases(language);
+        engine::Node* panel = open();
+        frames(30, 1.0f / 30);
+        target_.renderer().drawScene(scene_);
+        engine::Image image = target_.renderer().readPixels();
+        if (const char* dir = std::getenv("ORBLING_DUMP_FRAMES"))
+            image.savePNG(std::string(dir) + "/" + name + "-" + std::to_string(language) + ".png");
+        panel->removeFromParent();
+        return image;
+    }
+
+    static bool differs(engine::Color4B a, engine::Color4B b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+    }
+
+    testing_support::OffscreenRenderer target_{360, 640};
+};
+
+TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage) {
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(language);
+        engine::Image levelUp = draw("LevelUp", language, [this] {
+            LevelUpLayer* layer = LevelUpLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(3);
+            layer->ShowLayer();
+            return layer;
+        });
+        EXPECT_TRUE(differs(levelUp.getPixel(180, 320), levelUp.getPixel(5, 5)));
+
+        engine::Image social = draw("Social", language, [this] {
+            SocialLayer* layer = SocialLayer::Create();
+            scene_->addChild(layer);
+            layer->Show();
+            return layer;
+        });
+        EXPECT_TRUE(differs(social.getPixel(180, 400), social.getPixel(5, 5)));
+    }
+}
+
+}  // namespace
