@@ -19,6 +19,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
 #include "engine/scenefile/AnimationInfo.h"
 #include "engine/scenefile/EventFrame.h"
 #include "engine/scenefile/KeyFrameTrack.h"

@@ -56,23 +56,15 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled) highlighted_ = false;
-    onStateChanged();
 }
 
 void Widget::setBright(bool bright) {
-    if (bright == bright_) return;
     bright_ = bright;
-    onStateChanged();
 }
 
-void Widget::setHighlighted(bool highlighted) {
-    if (highlighted == highlighted_) return;
-    highlighted_ = highlighted;
-    onStateChanged();
-}
+void Widget::setHighlighted(bool highlighted) { highlighted_ = highlighted; }
 
 void Widget::addTouchEventListener(TouchEventCallback callback) {
     if (callback) touchListeners_.push_back(std::move(callback));

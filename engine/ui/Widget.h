@@ -40,13 +40,13 @@ public:
     bool init() override;
     ~Widget() override;
 
-    virtual void setTouchEnabled(bool enabled);
+    void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
-    virtual void setEnabled(bool enabled);
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
-    virtual void setBright(bool bright);
+    void setBright(bool bright);
     bool isBright() const { return bright_; }
     bool isHighlighted() const { return highlighted_; }
 
@@ -63,6 +63,9 @@ public:
 
     const Vec2& getTouchBeganPosition() const { return touchBeganPosition_; }
 
+    // A size set here is kept: pictures loaded later stretch to it instead of resizing the widget.
+    void setContentSize(const Size& size) override;
+
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, const DrawState& parent) override;
 
     // The colour a dimmed widget multiplies into its subtree.
@@ -75,8 +78,6 @@ protected:
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
-    // Called whenever enabled, bright or highlighted changes; Button picks its picture here.
-    virtual void onStateChanged() {}
     // False for widgets whose non-bright look is a picture of its own.
     virtual bool dimsWhenNotBright() const { return true; }
 
@@ -97,11 +98,6 @@ protected:
     // True once setContentSize was called from outside: pictures then stretch to that size
     // instead of setting it.
     bool hasExplicitSize() const { return explicitSize_; }
-
-public:
-    void setContentSize(const Size& size) override;
-
-protected:
 
 private:
     void registerListener();
