@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <stdexcept>
@@ -89,10 +90,14 @@ const std::vector<Frame>& AtlasSet::frames(const std::string& atlas) const {
 }
 
 void AtlasSet::write(const std::string& imageDir) const {
+    std::vector<Image> textures;
+    std::vector<std::string> paths;
+    textures.reserve(atlases_.size());
     for (const auto& [name, frames] : atlases_) {
         int width = 0, height = 0;
         std::vector<Placement> placements = pack(frames, width, height);
-        Image texture(width, height);
+        textures.emplace_back(width, height);
+        Image& texture = textures.back();
         rapidjson::StringBuffer buffer;
         rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
         writer.StartObject();
@@ -116,11 +121,15 @@ void AtlasSet::write(const std::string& imageDir) const {
         }
         writer.EndObject();
         writer.EndObject();
-        texture.writePng(imageDir + "/" + name + ".png");
+        paths.push_back(imageDir + "/" + name + ".png");
+        std::filesystem::create_directories(imageDir);
         std::ofstream out(imageDir + "/" + name + ".plist", std::ios::binary);
         out << buffer.GetString() << "\n";
         if (!out) throw std::runtime_error("cannot write atlas " + name);
     }
+    std::vector<std::pair<const Image*, std::string>> jobs;
+    for (size_t i = 0; i < textures.size(); ++i) jobs.push_back({&textures[i], paths[i]});
+    writePngs(jobs);
 }
 
 }  // namespace bake

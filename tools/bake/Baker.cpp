@@ -95,17 +95,25 @@ void Baker::bakeInterface() {
 void Baker::bakeScenes() {
     rapidjson::Document recipes = loadJson(content_ + "/art/scenes.json");
     ScenePainter painter(shapes_);
+    std::vector<Image> loose;
+    std::vector<std::string> paths;
+    loose.reserve(member(recipes, "planets").Size() + member(recipes, "buildings").Size());
     for (const auto& planet : member(recipes, "planets").GetArray()) {
-        painter.background(planet, 720, 1280).writePng(assets_ + "/" + text(planet, "file"));
+        loose.push_back(painter.background(planet, 720, 1280));
+        paths.push_back(assets_ + "/" + text(planet, "file"));
         atlases_.add("shared", text(planet, "icon"), painter.globe(planet, integer(planet, "iconSize", 128)));
     }
     for (const auto& building : member(recipes, "buildings").GetArray()) {
-        painter.building(building, integer(recipes, "buildingSize", 240), false).writePng(assets_ + "/" + text(building, "file"));
+        loose.push_back(painter.building(building, integer(recipes, "buildingSize", 240), false));
+        paths.push_back(assets_ + "/" + text(building, "file"));
         atlases_.add("shared", text(building, "icon"), painter.building(building, integer(recipes, "buildingIconSize", 128), true));
     }
     for (const auto& frame : member(recipes, "frames").GetArray())
         atlases_.add(text(frame, "atlas"), text(frame, "name"),
                      painter.background(member(frame, "scene"), integer(frame, "w", 720), integer(frame, "h", 1280)));
+    std::vector<std::pair<const Image*, std::string>> jobs;
+    for (size_t i = 0; i < loose.size(); ++i) jobs.push_back({&loose[i], paths[i]});
+    writePngs(jobs);
 }
 
 void Baker::bakeStudio() {
@@ -125,13 +133,22 @@ void Baker::writeReview() {
         levels.push_back({caption, &reviewAliens_[i], kLevelScales});
         plain.push_back({caption, &reviewAliens_[i], {1.0}});
     }
-    contactSheet(levels, 4, text_).writePng(dir + "/aliens_levels.png");
-    contactSheet(plain, 8, text_).writePng(dir + "/aliens.png");
+    std::vector<Image> sheets;
+    std::vector<std::string> paths;
+    sheets.reserve(2 + atlases_.atlasNames().size());
+    sheets.push_back(contactSheet(levels, 4, text_));
+    paths.push_back(dir + "/aliens_levels.png");
+    sheets.push_back(contactSheet(plain, 8, text_));
+    paths.push_back(dir + "/aliens.png");
     for (const std::string& atlas : atlases_.atlasNames()) {
         std::vector<SheetItem> items;
         for (const Frame& frame : atlases_.frames(atlas)) items.push_back({frame.name, &frame.image, {}});
-        contactSheet(items, 6, text_).writePng(dir + "/atlas_" + atlas + ".png");
+        sheets.push_back(contactSheet(items, 6, text_));
+        paths.push_back(dir + "/atlas_" + atlas + ".png");
     }
+    std::vector<std::pair<const Image*, std::string>> jobs;
+    for (size_t i = 0; i < sheets.size(); ++i) jobs.push_back({&sheets[i], paths[i]});
+    writePngs(jobs);
 }
 
 void Baker::writeReport() const {

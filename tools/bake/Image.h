@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bake {
 
@@ -36,5 +38,9 @@ private:
     int height_ = 0;
     cairo_surface_t* surface_ = nullptr;
 };
+
+// Writes several pictures at once, on as many threads as the machine has cores (PNG compression
+// is most of the bake's time); throws the first failure.
+void writePngs(const std::vector<std::pair<const Image*, std::string>>& jobs);
 
 }  // namespace bake
