@@ -83,6 +83,10 @@ TTF_Font* openFont(const std::string& fullPath, int size) {
 
 }  // namespace
 
+Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+
+Label::~Label() = default;
+
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment) {
     BitmapFont* font = BitmapFont::getOrLoad(fntFile);
     if (!font) return nullptr;

@@ -42,7 +42,9 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
-    Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+    Label();
+    // Out of line, where BitmapFont is complete, so includers need not know the font type.
+    ~Label() override;
 
 private:
     struct GlyphQuad {
