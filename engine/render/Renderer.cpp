@@ -210,10 +210,26 @@ Image Renderer::readPixels() const {
     return image;
 }
 
+namespace {
+
+std::string capturePath(const std::string& filename) {
+    return !filename.empty() && filename.front() == '/' ? filename : FileUtils::getInstance().getWritablePath() + filename;
+}
+
+}  // namespace
+
 void Renderer::captureScreen(CaptureCallback callback, const std::string& filename) {
-    std::string path = !filename.empty() && filename.front() == '/' ? filename
-                                                                    : FileUtils::getInstance().getWritablePath() + filename;
-    captures_.push_back({std::move(callback), std::move(path)});
+    captures_.push_back({std::move(callback), capturePath(filename)});
+}
+
+void Renderer::captureActiveScreen(CaptureCallback callback, const std::string& filename) {
+    if (Renderer* active = getActive()) {
+        active->captureScreen(std::move(callback), filename);
+        return;
+    }
+    std::string path = capturePath(filename);
+    log("Renderer: no renderer to capture '%s' from", path.c_str());
+    if (callback) callback(false, path);
 }
 
 void Renderer::runCaptures() {

@@ -85,6 +85,8 @@ public:
     // Writes the next drawn frame, whole, to `filename` as PNG (a relative name goes into the
     // writable directory) and then calls `callback` on the main thread with the outcome.
     void captureScreen(CaptureCallback callback, const std::string& filename);
+    // The same on the active renderer; without one, logs a line and reports failure at once.
+    static void captureActiveScreen(CaptureCallback callback, const std::string& filename);
 
     // Geometry calls the last endFrame made.
     int getLastDrawCallCount() const { return lastDrawCalls_; }

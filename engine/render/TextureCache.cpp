@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <memory>
 
@@ -58,6 +59,8 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back({fullPath, scheduler});
     if (!worker_.joinable()) {
+        // SDL_image sets up its decoders on first use; do that here, not on two threads at once.
+        IMG_Init(IMG_INIT_PNG);
         quit_ = false;
         worker_ = std::thread(&TextureCache::workerLoop, this);
     }

@@ -195,4 +195,25 @@ TEST_F(RendererTest, CaptureWritesTheNextFrameAndReportsThePath) {
     EXPECT_EQ(written.getPixel(35, 5).a, 255);
 }
 
+TEST(RendererCaptureTest, CaptureWithoutARendererFailsAtOnce) {
+    testing_support::TempDir dir;
+    engine::FileUtils::getInstance().setWritablePath(dir.path());
+    testing_support::LogCapture log;
+    std::vector<std::pair<bool, std::string>> reports;
+    Renderer::captureActiveScreen([&](bool ok, const std::string& path) { reports.emplace_back(ok, path); },
+                                  "screenshot.png");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(false, dir.path() + "screenshot.png"));
+    EXPECT_TRUE(log.contains("screenshot.png"));
+}
+
+TEST_F(RendererTest, ActiveRendererTakesTheCapture) {
+    testing_support::TempDir dir;
+    bool ok = false;
+    Renderer::captureActiveScreen([&](bool succeeded, const std::string&) { ok = succeeded; }, dir.path() + "a.png");
+    renderer_.beginFrame();
+    renderer_.endFrame();
+    EXPECT_TRUE(ok);
+}
+
 }  // namespace
