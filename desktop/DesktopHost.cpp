@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 using engine::EventKeyboard;
 
@@ -70,6 +73,18 @@ void DesktopHost::detach() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (touchListener_->isRegistered()) dispatcher->removeEventListener(touchListener_.get());
     if (keyListener_->isRegistered()) dispatcher->removeEventListener(keyListener_.get());
+}
+
+void DesktopHost::installDrawHook(engine::Renderer* renderer) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Node* overlay = overlay_.getRoot();
+    director->setDrawHook([renderer, overlay, director](engine::Scene* scene) {
+        renderer->setViewport(director->getViewport(), director->getDesignResolutionSize());
+        renderer->beginFrame();
+        scene->visit(renderer, engine::AffineTransform::IDENTITY, engine::DrawState());
+        overlay->visit(renderer, engine::AffineTransform::IDENTITY, engine::DrawState());
+        renderer->endFrame();
+    });
 }
 
 void DesktopHost::post(int type, std::string text) {

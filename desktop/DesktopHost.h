@@ -27,6 +27,7 @@
 #include "desktop/HostOverlay.h"
 
 namespace engine {
+class Renderer;
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 }  // namespace engine
@@ -73,6 +74,9 @@ public:
     bool hasFinished() const { return finished_; }
     const HostOverlay& getOverlay() const { return overlay_; }
     engine::Node* getOverlayRoot() const { return overlay_.getRoot(); }
+    // Makes the Director draw each frame on `renderer` as the running scene with the overlay on
+    // top (replacing the runner's hook, which draws the scene alone).
+    void installDrawHook(engine::Renderer* renderer);
 
     // engine::HostLink
     bool getActivityObj() override { return true; }

@@ -18,7 +18,6 @@
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputScript.h"
 #include "desktop/SystemLanguage.h"
-#include "engine/base/AffineTransform.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -26,7 +25,6 @@
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 
@@ -34,18 +32,6 @@ namespace {
 
 double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Draws the running scene, then the host's overlay on top, as one frame.
-void drawSceneWithOverlay(engine::Renderer* renderer, engine::Node* overlay) {
-    engine::Director* director = engine::Director::getInstance();
-    director->setDrawHook([renderer, overlay, director](engine::Scene* scene) {
-        renderer->setViewport(director->getViewport(), director->getDesignResolutionSize());
-        renderer->beginFrame();
-        if (scene) scene->visit(renderer, engine::AffineTransform::IDENTITY, engine::DrawState());
-        overlay->visit(renderer, engine::AffineTransform::IDENTITY, engine::DrawState());
-        renderer->endFrame();
-    });
 }
 
 void captureNextFrame(const std::string& file) {
@@ -121,7 +107,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         std::fprintf(stderr, "orbling: cannot open the game window (see the log above)\n");
         return 1;
     }
-    drawSceneWithOverlay(runner.getRenderer(), host.getOverlayRoot());
+    host.installDrawHook(runner.getRenderer());
     SDL_AddEventWatch(watchEnter, &host);
 
     SDL_Window* window = runner.getWindow();
@@ -195,7 +181,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
         std::fprintf(stderr, "orbling: cannot draw off screen (see the log above)\n");
         return 1;
     }
-    drawSceneWithOverlay(runner.getRenderer(), host.getOverlayRoot());
+    host.installDrawHook(runner.getRenderer());
     if (!runner.launch()) {
         std::fprintf(stderr, "orbling: the game did not launch\n");
         return 1;

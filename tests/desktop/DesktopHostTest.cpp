@@ -11,8 +11,12 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/platform/View.h"
+#include "engine/scene/LayerColor.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OffscreenRenderer.h"
+#include "tests/support/PixelMatchers.h"
 
 using engine::EventKeyboard;
 using engine::EventTouch;
@@ -217,6 +221,53 @@ TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
     EXPECT_TRUE(log.contains("message 4 is not delivered"));
     host_->onWindowCloseRequested();
     EXPECT_FALSE(host_->isConfirming());
+}
+
+// The design area drawn at a tenth of its size, under a game scene that is all white and drawn
+// with a high global z-order.
+class DesktopHostDrawTest : public DesktopHostTest {
+protected:
+    void SetUp() override {
+        DesktopHostTest::SetUp();
+        engine::View* view = engine::View::create("test");
+        view->setFrameSize(72, 128);
+        director()->setView(view);
+        engine::LayerColor* game = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255));
+        game->setGlobalZOrder(100);
+        runScene()->addChild(game);
+        host_->installDrawHook(&target_.renderer());
+    }
+    engine::Image drawn() {
+        director()->mainLoop(kFrame);
+        return target_.renderer().readPixels();
+    }
+    // The pixel of a design point.
+    static std::pair<int, int> at(float x, float y) { return {static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10)}; }
+    ::testing::AssertionResult near(const engine::Image& image, float x, float y, engine::Color4B colour) {
+        auto [px, py] = at(x, y);
+        return testing_support::pixelNear(image, px, py, colour, 4);
+    }
+
+    testing_support::OffscreenRenderer target_{72, 128};
+};
+
+TEST_F(DesktopHostDrawTest, OverlayIsDrawnOverTheGame) {
+    const engine::Color4B white{255, 255, 255, 255};
+    EXPECT_TRUE(near(drawn(), 40, 1240, white));
+
+    host_->openConfirmation();
+    engine::Image asking = drawn();
+    EXPECT_TRUE(near(asking, 40, 1240, engine::Color4B(105, 105, 105, 255)));  // dimmed
+    EXPECT_TRUE(near(asking, 120, 620, engine::Color4B(52, 42, 104, 255)));    // the panel
+    const engine::Rect yesBox = host_->getOverlay().getYesBox(), noBox = host_->getOverlay().getNoBox();
+    EXPECT_TRUE(near(asking, yesBox.getMinX() + 15, yesBox.getMidY(), engine::Color4B(86, 196, 120, 255)));
+    EXPECT_TRUE(near(asking, noBox.getMaxX() - 15, noBox.getMidY(), engine::Color4B(226, 96, 96, 255)));
+
+    host_->answer(false);
+    host_->sendMessageToJava(17, "");
+    EXPECT_TRUE(near(drawn(), 40, 1240, engine::Color4B(255, 196, 64, 255)));
+    frames(61);
+    EXPECT_TRUE(near(drawn(), 40, 1240, white));
 }
 
 }  // namespace
