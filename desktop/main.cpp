@@ -265,6 +265,10 @@ int main(int argc, char** argv) {
 
     int status = options.headless ? runHeadless(options, host, std::move(script))
                                   : runWindow(options, host, std::move(script));
+    if (engine::Director::getInstance()->isEnded())
+        engine::log("orbling: the game has ended");
+    else if (status == 0)
+        engine::log("orbling: stopped after the frames asked for");
     host.detach();
     SDL_Quit();
     return status;
