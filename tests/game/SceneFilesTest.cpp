@@ -112,6 +112,42 @@ TEST_P(SceneFilesTest, EverySceneFileLoadsCleanlyWithEveryBoundNodeOfItsKind) {
     }
 }
 
+// The guide cuts its window from the confirm button's unscaled picture at the button's position;
+// the widget it introduces must lie inside that window, or the player taps a covered widget.
+TEST_P(SceneFilesTest, GuideWindowsLieOverTheWidgetsTheyIntroduce) {
+    struct Case {
+        const char* guide;
+        const char* confirm;
+        const char* screen;
+        const char* widget;
+    };
+    const Case cases[] = {
+        {"studio/NewHand1.csb", "NewhandEnergy", "studio/Main_2.csb", "EnergyBtn"},
+        {"studio/NewHand2.csb", "NewhandEnergyBar", "studio/EnergyChoose.csb", "Energy1Btn"},
+        {"studio/NewHand3.csb", "NewhandSeed", "studio/Main.csb", "SeedBtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirm);
+        engine::RefPtr<engine::Node> guide(engine::SceneLoader::createNode(c.guide));
+        engine::RefPtr<engine::Node> screen(engine::SceneLoader::createNode(c.screen));
+        ASSERT_TRUE(guide && screen);
+        engine::Node* confirm = StudioUiExporter::GetNodeByName(guide.get(), c.confirm);
+        engine::Node* widget = StudioUiExporter::GetNodeByName(screen.get(), c.widget);
+        ASSERT_TRUE(confirm && widget);
+        engine::Vec2 centre = confirm->convertToWorldSpaceAR({0, 0});
+        const engine::Size& hole = confirm->getContentSize();
+        engine::Vec2 low = widget->convertToWorldSpace({0, 0});
+        engine::Vec2 high = widget->convertToWorldSpace({widget->getContentSize().width, widget->getContentSize().height});
+        EXPECT_GE(low.x, centre.x - hole.width / 2 - 1);
+        EXPECT_GE(low.y, centre.y - hole.height / 2 - 1);
+        EXPECT_LE(high.x, centre.x + hole.width / 2 + 1);
+        EXPECT_LE(high.y, centre.y + hole.height / 2 + 1);
+        // And the window is no larger than a snug frame around the widget.
+        EXPECT_LE(hole.width, (high.x - low.x) * 1.25);
+        EXPECT_LE(hole.height, (high.y - low.y) * 1.25);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SceneFilesTest, ::testing::Values(0, 1, 2));
 
 }  // namespace

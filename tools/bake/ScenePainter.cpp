@@ -56,6 +56,20 @@ void orb(cairo_t* cr, const JsonValue& o) {
     cairo_arc(cr, x, y, r * glow, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(halo);
+    // A ring goes behind the orb at the top and in front of it at the bottom.
+    auto ringHalf = [&](bool front) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, -0.3);
+        cairo_scale(cr, r * 1.8, r * 0.45);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, front ? 0 : M_PI, front ? M_PI : 2 * M_PI);
+        cairo_restore(cr);
+        setColour(cr, colour(o, "ring", Colour{1, 1, 1, 0.7}));
+        cairo_set_line_width(cr, r * 0.14);
+        cairo_stroke(cr);
+    };
+    if (has(o, "ring")) ringHalf(false);
     ellipsePath(cr, x, y, r, r);
     candyFill(cr, c, y - r, y + r, c, 0);
     if (has(o, "craters")) {
@@ -68,17 +82,7 @@ void orb(cairo_t* cr, const JsonValue& o) {
             cairo_fill(cr);
         }
     }
-    if (has(o, "ring")) {
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, -0.3);
-        cairo_scale(cr, r * 1.8, r * 0.45);
-        cairo_arc(cr, 0, 0, 1, 0, M_PI);
-        cairo_restore(cr);
-        setColour(cr, colour(o, "ring", Colour{1, 1, 1, 0.7}));
-        cairo_set_line_width(cr, r * 0.14);
-        cairo_stroke(cr);
-    }
+    if (has(o, "ring")) ringHalf(true);
 }
 
 void cloud(cairo_t* cr, double x, double y, double s, const Colour& c) {
