@@ -643,20 +643,27 @@ void eye(cairo_t* cr, const Body& b, double x, double y, double size, const std:
     setColour(cr, Colour{1, 1, 1, 0.9});
     cairo_fill(cr);
     if (style == "sleepy" || style == "angry") {
-        // The lid: body colour over the top of the eye, level (sleepy) or slanted (angry).
+        // The lid: body colour over the top of the eye with a soft curved edge, level (sleepy)
+        // or slanted towards the nose (angry), then the lash line along that edge.
+        double slant = style == "angry" ? (x < b.cx ? 1 : -1) * size * 0.4 : 0;
+        double edgeL = y - size * 0.1 - slant, edgeR = y - size * 0.1 + slant, sag = size * 0.35;
+        auto edge = [&] {
+            cairo_move_to(cr, x - rx - 1, edgeL);
+            cairo_curve_to(cr, x - rx * 0.4, edgeL + sag, x + rx * 0.4, edgeR + sag, x + rx + 1, edgeR);
+        };
         cairo_save(cr);
-        ellipsePath(cr, x, y, rx + 1.5, ry + 1.5);
+        ellipsePath(cr, x, y, rx + 1.2, ry + 1.2);
         cairo_clip(cr);
-        double slant = style == "angry" ? (x < b.cx ? 1 : -1) * size * 0.45 : 0;
-        polygon(cr, {{x - rx - 3, y - ry - 3}, {x + rx + 3, y - ry - 3}, {x + rx + 3, y - size * 0.05 + slant},
-                     {x - rx - 3, y - size * 0.05 - slant}});
-        setColour(cr, b.colour.darker(0.05));
-        cairo_fill_preserve(cr);
+        edge();
+        cairo_line_to(cr, x + rx + 3, y - ry - 3);
+        cairo_line_to(cr, x - rx - 3, y - ry - 3);
+        cairo_close_path(cr);
+        setColour(cr, b.colour.darker(0.06));
+        cairo_fill(cr);
         cairo_restore(cr);
-        cairo_move_to(cr, x - rx, y - size * 0.05 - slant);
-        cairo_line_to(cr, x + rx, y - size * 0.05 + slant);
-        setColour(cr, b.outline);
-        cairo_set_line_width(cr, 2.5);
+        edge();
+        setColour(cr, Colour::parse("#2b1d3a"));
+        cairo_set_line_width(cr, 3);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
