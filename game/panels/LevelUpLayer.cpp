@@ -64,18 +64,19 @@ bool LevelUpLayer::init() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    m_RootNode = PanelFile::LoadNode(kSceneFile);
-    m_Timeline = PanelFile::LoadTimeline(kSceneFile);
+    PanelFile file(kSceneFile);
+    m_RootNode = file.getRoot();
+    m_Timeline = file.getTimeline();
     addChild(m_RootNode);
     m_RootNode->runAction(m_Timeline.get());
 
-    m_Background = PanelFile::Find<engine::ui::Button>(m_RootNode, "Background", kSceneFile);
-    m_CloseBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "CloseBtn", kSceneFile);
-    m_GetBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "GetBtn", kSceneFile);
-    m_GetBtnSprite = PanelFile::Find<engine::Sprite>(m_RootNode, "word_09_3_8", kSceneFile);
-    m_ItemPic = PanelFile::Find<engine::Sprite>(m_RootNode, "ItemPic", kSceneFile);
-    m_ItemNum = PanelFile::Find<engine::ui::TextBMFont>(m_RootNode, "ItemNum", kSceneFile);
-    m_RewardLabel = PanelFile::Find<engine::Sprite>(m_RootNode, "RewardLabel", kSceneFile);
+    m_Background = file.Find<engine::ui::Button>(m_RootNode, "Background");
+    m_CloseBtn = file.Find<engine::ui::Button>(m_RootNode, "CloseBtn");
+    m_GetBtn = file.Find<engine::ui::Button>(m_RootNode, "GetBtn");
+    m_GetBtnSprite = file.Find<engine::Sprite>(m_RootNode, "word_09_3_8");
+    m_ItemPic = file.Find<engine::Sprite>(m_RootNode, "ItemPic");
+    m_ItemNum = file.Find<engine::ui::TextBMFont>(m_RootNode, "ItemNum");
+    m_RewardLabel = file.Find<engine::Sprite>(m_RootNode, "RewardLabel");
 
     if (m_CloseBtn)
         m_CloseBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {

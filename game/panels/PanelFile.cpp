@@ -2,13 +2,13 @@
 
 #include "engine/scenefile/SceneLoader.h"
 
-engine::Node* PanelFile::LoadNode(const std::string& file) {
-    if (engine::Node* root = engine::SceneLoader::createNode(file)) return root;
-    engine::log("%s: panel left empty", file.c_str());
-    return engine::Node::create();
-}
-
-engine::Timeline* PanelFile::LoadTimeline(const std::string& file) {
-    if (engine::Timeline* timeline = engine::SceneLoader::createTimeline(file)) return timeline;
-    return engine::Timeline::create();
+PanelFile::PanelFile(std::string file) : file_(std::move(file)) {
+    root_ = engine::SceneLoader::createNode(file_);
+    timeline_ = root_ ? engine::SceneLoader::createTimeline(file_) : nullptr;
+    loaded_ = root_ != nullptr;
+    if (!root_) {
+        engine::log("%s: cannot be loaded, the panel stays empty", file_.c_str());
+        root_ = engine::Node::create();
+    }
+    if (!timeline_) timeline_ = engine::Timeline::create();
 }

@@ -43,17 +43,18 @@ bool SocialLayer::init() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    m_RootNode = PanelFile::LoadNode(kSceneFile);
-    m_Timeline = PanelFile::LoadTimeline(kSceneFile);
+    PanelFile file(kSceneFile);
+    m_RootNode = file.getRoot();
+    m_Timeline = file.getTimeline();
     m_Timeline->setFrameEventCallFunc([this](engine::EventFrame* frame) { onFrameEvent(frame); });
     m_RootNode->runAction(m_Timeline.get());
     addChild(m_RootNode);
 
-    m_MoreGameBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "MoreGameBtn", kSceneFile);
-    m_ShareBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "ShareBtn", kSceneFile);
-    m_AchievementBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "AchievementBtn", kSceneFile);
-    m_RankingBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "RankingBtn", kSceneFile);
-    m_CloseBtn = PanelFile::Find<engine::ui::Button>(m_RootNode, "ColseBtn", kSceneFile);
+    m_MoreGameBtn = file.Find<engine::ui::Button>(m_RootNode, "MoreGameBtn");
+    m_ShareBtn = file.Find<engine::ui::Button>(m_RootNode, "ShareBtn");
+    m_AchievementBtn = file.Find<engine::ui::Button>(m_RootNode, "AchievementBtn");
+    m_RankingBtn = file.Find<engine::ui::Button>(m_RootNode, "RankingBtn");
+    m_CloseBtn = file.Find<engine::ui::Button>(m_RootNode, "ColseBtn");
 
     bind(m_MoreGameBtn, this, &SocialLayer::OnMoreGameBtnBtnClick);
     bind(m_ShareBtn, this, &SocialLayer::OnShareBtnClick);
