@@ -243,6 +243,22 @@ TEST_F(PhysicsTest, ListenersAreCalledInFixedPriorityOrder) {
     world()->removeContactListener(removed);
     steps(1);
     EXPECT_EQ(order, (std::vector<std::string>{"minus five", "ten", "ten again"}));
+
+    // A listener may drop itself and add another from inside a callback; the new one joins
+    // after the dispatch.
+    order.clear();
+    PhysicsContactListener* leaving = listen(-10);
+    engine::AutoreleasePool::getInstance().clear();  // only the world holds it
+    PhysicsContactListener* added = PhysicsContactListener::create();
+    added->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return order.push_back("added"), true; };
+    leaving->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        order.push_back("leaving");
+        world()->removeContactListener(leaving);
+        world()->addContactListener(added, -20);
+        return true;
+    };
+    steps(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"leaving", "added"}));
 }
 
 TEST_F(PhysicsTest, RemovingTheOtherNodeInPreSolveTakesEffectAfterTheStep) {
