@@ -8,8 +8,7 @@
 // contact is reported to listeners when either one's category meets the other's contact-test
 // mask. Defaults: category and collision all bits, contact-test none.
 // Changes made while the world steps (shapes added or removed, dynamic switched) are applied
-// when the step ends; velocity, mass and materials apply at once; bitmasks count for pairs that
-// start touching afterwards.
+// when the step ends; velocity, mass, materials and bitmasks apply at once.
 #pragma once
 
 #include <cmath>

@@ -330,10 +330,8 @@ void Node::setPhysicsBody(PhysicsBody* body) {
         return;
     }
     if (PhysicsBody* old = std::exchange(physicsBody_, nullptr)) {
-        // Detached first, so a removal queued during a step does not hold on to this node (which
-        // may be in its destructor).
-        old->setNode(nullptr);
         if (PhysicsWorld* world = old->getWorld()) world->removeBody(old);
+        old->setNode(nullptr);
         old->release();
     }
     if (!body) return;

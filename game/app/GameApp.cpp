@@ -2,12 +2,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/View.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/PaymentMgr.h"
 #include "game/host/PaymentTable.h"
+#include "game/scene/LoginLayer.h"
+#include "game/scene/LoginScene.h"
 #include "game/user/DataEncode.h"
 #include "game/user/UserDataMgr.h"
 
@@ -27,8 +30,10 @@ bool GameApp::onLaunch() {
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
     director->setAnimationInterval(1.0 / 30.0);
     Init();
-    // The four shared sprite-frame atlases and the loading scene come next; they are added here
-    // together with the sprite-frame cache and LoginScene.
+    for (const char* atlas : {"image/character.plist", "image/character2.plist", "image/shared.plist",
+                              "image/loading.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    director->runWithScene(LoginScene::create());
     return true;
 }
 
@@ -57,6 +62,7 @@ void GameApp::Init() {
 // Shutdown order: the last save by UserDataMgr, then PaymentMgr, UserDataMgr, DataEncode,
 // PersonalAudioEngine, PaymentTable, DataDefine, AndroidEventMgr.
 void GameApp::Finish() {
+    LoginLayer::WaitForLoadEffect();
     UserDataMgr::GetInstance()->save();
     PaymentMgr::DestroyInstance();
     UserDataMgr::DestroyInstance();

@@ -165,6 +165,8 @@ enum PayDataItemID : int {
 enum MsgType : int {
     MsgType_0 = 0,  // raised by the seed button ("word_08.png", with its extra button)
     MsgType_1 = 1,  // raised by the energy button ("word_15.png", extra button hidden)
+    MsgType_CannotSeed = MsgType_0,
+    MsgType_NotEnoughCoin = MsgType_1,
 };
 
 // One alien type of the catalogue, built once at start-up from all its fields in this order.

@@ -1,0 +1,144 @@
+#include "game/scene/LoginLayer.h"
+
+#include <array>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/Timeline.h"
+#include "game/app/CustomEvents.h"
+#include "game/audio/PersonalAudioEngine.h"
+#include "game/data/DataDefine.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/host/HostText.h"
+
+namespace {
+
+constexpr const char* kLoadingFile = "studio/Loading.csb";
+constexpr const char* kCheckLoadFinishKey = "CheckLoadFinish";
+
+// The interface files of one language: the textures loaded in the background and the atlases
+// added once everything is in, in loading order.
+struct LanguageFiles {
+    const char* logName;
+    std::array<const char*, 3> textures;
+    std::array<const char*, 3> atlases;
+};
+
+// Indexed by eLangeage.
+constexpr std::array<LanguageFiles, 3> kLanguageFiles = {{
+    {"TraditionalChinese", {"image/common_ui.png", "image/common_ui2.png", "image/common_ui3.png"},
+                           {"image/common_ui.plist", "image/common_ui2.plist", "image/common_ui3.plist"}},
+    {"SimplifiedChinese", {"image/common_ui_cn.png", "image/common_ui2_cn.png", "image/common_ui3_cn.png"},
+                          {"image/common_ui_cn.plist", "image/common_ui2_cn.plist", "image/common_ui3_cn.plist"}},
+    {"English", {"image/common_ui_eng.png", "image/common_ui2_eng.png", "image/common_ui3_eng.png"},
+                {"image/common_ui_eng.plist", "image/common_ui2_eng.plist", "image/common_ui3_eng.plist"}},
+}};
+
+const LanguageFiles& FilesOf(eLangeage langeage) {
+    const int index = static_cast<int>(langeage);
+    return kLanguageFiles[index >= 0 && index < static_cast<int>(kLanguageFiles.size()) ? index : eLangeage_English];
+}
+
+// The host sends "0", "1" or "2"; anything else selects English.
+eLangeage LangeageFromHostText(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    const std::string trimmed = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    if (trimmed == "0" || trimmed == "1" || trimmed == "2") return static_cast<eLangeage>(HostTextToInt(trimmed));
+    engine::log("LoginLayer: language text \"%s\" is not 0, 1 or 2; using English", text.c_str());
+    return eLangeage_English;
+}
+
+// The sound preloading worker. It is joined before the managers it reads are destroyed, and at
+// the latest when the program ends.
+struct EffectWorker {
+    std::thread thread;
+    ~EffectWorker() { Join(); }
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+EffectWorker& effectWorker() {
+    static EffectWorker worker;
+    return worker;
+}
+
+}  // namespace
+
+LoginLayer* LoginLayer::Create() {
+    auto* layer = new LoginLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool LoginLayer::init() {
+    m_TotalFileSize = static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3;
+    engine::log("m_TotalFileSize = %d", m_TotalFileSize);
+    m_LoadedFileSize->store(0);
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
+
+    m_LoadingRoot = engine::SceneLoader::createNode(kLoadingFile);
+    if (m_LoadingRoot == nullptr) {
+        engine::log("LoginLayer: %s could not be loaded; the loading screen stays empty", kLoadingFile);
+        m_LoadingRoot = engine::Node::create();
+    }
+    addChild(m_LoadingRoot);
+    m_LoadingTimeline = engine::SceneLoader::createTimeline(kLoadingFile);
+    if (m_LoadingTimeline != nullptr) {
+        m_LoadingRoot->runAction(m_LoadingTimeline);
+        m_LoadingTimeline->gotoFrameAndPlay(0, true);
+    }
+
+    const eLangeage langeage = LangeageFromHostText(AndroidEventMgr::GetInstance()->getLanguage());
+    DataDefine::GetInstance()->setLangeage(langeage);
+    const LanguageFiles& files = FilesOf(langeage);
+    if (langeage != eLangeage_TraditionalChinese) engine::log("%s", files.logName);
+    for (const char* texture : files.textures)
+        engine::TextureCache::getInstance().addImageAsync(
+            texture, [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
+
+    effectWorker().Join();
+    effectWorker().thread = std::thread(LoadEffect, PersonalAudioEngine::GetInstance(), m_LoadedFileSize);
+
+    schedule([this](float dt) { CheckLoadFinish(dt); }, 0.5f, kCheckLoadFinishKey);
+    return true;
+}
+
+void LoginLayer::LoadEffect(PersonalAudioEngine* audio, std::shared_ptr<std::atomic<int>> loadedFileSize) {
+    for (const auto& [id, path] : audio->GetSoundMap())
+        audio->preloadEffect(path, [&loadedFileSize](const std::string& loaded) {
+            EffectLoadCallback(loaded, *loadedFileSize);
+        });
+}
+
+void LoginLayer::TextureLoadCallback(engine::Texture2D*, std::atomic<int>& loadedFileSize) {
+    loadedFileSize.fetch_add(1);
+}
+
+void LoginLayer::WaitForLoadEffect() { effectWorker().Join(); }
+
+void LoginLayer::EffectLoadCallback(const std::string&, std::atomic<int>& loadedFileSize) {
+    loadedFileSize.fetch_add(1);
+}
+
+void LoginLayer::CheckLoadFinish(float) {
+    if (m_LoadedFileSize->load() < m_TotalFileSize) return;
+
+    const LanguageFiles& files = FilesOf(DataDefine::GetInstance()->getLangeage());
+    engine::log("%s", files.logName);
+    for (const char* atlas : files.atlases) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+
+    unschedule(kCheckLoadFinishKey);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::PreLoadFinish);
+}

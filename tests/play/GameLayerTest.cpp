@@ -1,0 +1,445 @@
+// The main HUD: refresh, message box, energy (list, purchase, dialog, countdown), seeding with
+// the rescue of strayed aliens, food, sell mode and sales, quick taps and stroking, the social
+// panel and the share capture.
+#include <gmock/gmock.h>
+
+#include "engine/actions/Action.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+#include "game/app/CustomEvents.h"
+#include "game/field/Alien.h"
+#include "game/field/AlienMgr.h"
+#include "game/field/Food.h"
+#include "game/host/AchievementIds.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using testing_support::PlayFixture;
+
+class GameLayerTest : public PlayFixture {
+protected:
+    // A player who has finished the first-run guide, whose overlay would take the touches.
+    void SetUp() override {
+        PlayFixture::SetUp();
+        Launch();
+        user()->setAlreadyNewPlayerTech(true);
+        user()->save();
+        Restart();
+    }
+    void StartEnergy(int lengthSeconds, int remainingSeconds) {
+        user()->setEnergyLengthOfTime(static_cast<std::uint32_t>(lengthSeconds));
+        user()->setEnergyStartTime(static_cast<std::uint32_t>(now_ - (lengthSeconds - remainingSeconds)));
+    }
+    static bool SoundPlayed(int id) { return PersonalAudioEngine::GetInstance()->GetLoopEffects().count(id) != 0; }
+    int AchievementReports(const std::string& id) const {
+        int count = 0;
+        for (const auto& message : host_.messages())
+            count += message.id == ToAndroidEvent_UnlockAchievement && message.text.find("\"" + id + "\"") != std::string::npos;
+        return count;
+    }
+    void SignIn() { HostMessage(FromAndroidEvent_SignedIn); }
+    Alien* AddAlienAt(eAlienType type, int level, const engine::Vec2& where) {
+        TheFieldAlienData data;
+        data.AlienLv = level;
+        return field()->AddAlien(data, DataDefine::GetInstance()->GetAlienData(type), where);
+    }
+};
+
+TEST_F(GameLayerTest, RefreshShowsPlainNumbersAndTheLevelProgress) {
+    user()->setCoin(1234567);
+    user()->setPlayerExp(0);
+    layer()->RefreshUi();
+    EXPECT_EQ(layer()->getCoinLable()->getString(), "1234567");
+    EXPECT_EQ(layer()->getLevelLable()->getString(), std::to_string(user()->getPlayerLv()));
+    EXPECT_FLOAT_EQ(layer()->getLevelBar()->getPercent(), 0.0f);
+    user()->setPlayerExp(DataDefine::GetInstance()->GetPlayerExpData(user()->getPlayerLv()));
+    layer()->RefreshUi();
+    EXPECT_FLOAT_EQ(layer()->getLevelBar()->getPercent(), 100.0f);
+    user()->AddFoodNum(3, 4);
+    layer()->RefreshUi();
+    EXPECT_EQ(layer()->getFoodItemLable(3)->getString(), std::to_string(user()->GetFoodNum(3)));
+}
+
+TEST_F(GameLayerTest, EnergyListShowsTheFivePrices) {
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(layer()->getEnergyItemLable(i)->getString(),
+                  std::to_string(DataDefine::GetInstance()->GetEnergyData(i)->Coin));
+}
+
+TEST_F(GameLayerTest, MessageBoxPicturesAndItsExtraButton) {
+    engine::Sprite* word = layer()->getSeedPromptWord();
+    layer()->ShowMsg(MsgType_CannotSeed);
+    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_TRUE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_08.png"));
+    layer()->ShowMsg(MsgType_NotEnoughCoin);
+    EXPECT_FALSE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
+    layer()->HideMsg();
+    layer()->ShowMsg(static_cast<MsgType>(5));
+    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
+    layer()->OnSeedPromptCloseBtnClick(nullptr);
+    EXPECT_FALSE(layer()->getSeedPromptNode()->isVisible());
+}
+
+TEST_F(GameLayerTest, CountdownShowsHoursAndMinutesOrMinutesAndSeconds) {
+    struct Case {
+        int length, remaining;
+        const char* label;
+        float percent;
+    };
+    const Case cases[] = {
+        {7200, 3725, "01:02", 3725.0f / 7200.0f * 100.0f},
+        {7200, 3599, "59:59", 3599.0f / 7200.0f * 100.0f},
+        {900, 59, "00:59", 59.0f / 900.0f * 100.0f},
+        {900, 450, "07:30", 50.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StartEnergy(c.length, c.remaining);
+        layer()->InitEnergyTime();
+        EXPECT_EQ(layer()->getEnergyTimeLable()->getString(), c.label);
+        EXPECT_FLOAT_EQ(layer()->getEnergyBar()->getPercent(), c.percent);
+        EXPECT_TRUE(layer()->isScheduled("EnergyTimer"));
+    }
+}
+
+TEST_F(GameLayerTest, PeriodEndingWhileRunningStopsTheTickOnce) {
+    StartEnergy(900, 3);
+    layer()->InitEnergyTime();
+    layer()->OnSeedBtnClick(nullptr);
+    Seconds(2);
+    EXPECT_EQ(layer()->getEnergyTimeLable()->getString(), "00:01");
+    Seconds(2);
+    EXPECT_EQ(layer()->getEnergyTimeLable()->getString(), "00:00");
+    EXPECT_FLOAT_EQ(layer()->getEnergyBar()->getPercent(), 0.0f);
+    EXPECT_FALSE(layer()->isScheduled("EnergyTimer"));
+}
+
+TEST_F(GameLayerTest, BuyingEnergyFromTheList) {
+    const EnergyData* option2 = DataDefine::GetInstance()->GetEnergyData(2);
+    layer()->OnEnergyMainBtnClick(nullptr);
+    ASSERT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+
+    // Not enough coins: the message, nothing else.
+    user()->setCoin(option2->Coin - 1);
+    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(2));
+    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_FALSE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_EQ(user()->getEnergyLengthOfTime(), 0u);
+    layer()->HideMsg();
+
+    // Exactly enough: paid, the period starts, the list stays open.
+    user()->setCoin(option2->Coin);
+    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(2));
+    EXPECT_EQ(user()->getCoin(), 0);
+    EXPECT_EQ(user()->GetEnergyRemainingTime(), option2->Minute * 60 + option2->Second);
+    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_EQ(layer()->getCoinLable()->getString(), "0");
+
+    // While it runs: the change dialog; confirming replaces the period.
+    const EnergyData* option3 = DataDefine::GetInstance()->GetEnergyData(3);
+    user()->setCoin(option3->Coin + 5);
+    Seconds(10);
+    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(3));
+    EXPECT_TRUE(layer()->getEnergyChangeNode()->isVisible());
+    EXPECT_EQ(layer()->getNowCoinLabel()->getString(), std::to_string(option3->Coin + 5));
+    EXPECT_EQ(layer()->getAfterCoinLabel()->getString(), "5");
+    EXPECT_EQ(layer()->getPendingEnergy(), option3);
+    user()->setCoin(option3->Coin - 1);  // spent in the meantime: the dialog stays open
+    layer()->OnEnergyChangeBuyBtnClick(nullptr);
+    EXPECT_TRUE(layer()->getEnergyChangeNode()->isVisible());
+    user()->setCoin(option3->Coin);
+    layer()->OnEnergyChangeBuyBtnClick(nullptr);
+    EXPECT_FALSE(layer()->getEnergyChangeNode()->isVisible());
+    EXPECT_EQ(user()->getCoin(), 0);
+    EXPECT_EQ(user()->GetEnergyRemainingTime(), option3->Minute * 60 + option3->Second);
+    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+
+    layer()->OnEnergyListCloseClick(nullptr);
+    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+}
+
+TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
+    struct Case {
+        EnergyData row;
+        const char* label;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {{500, 480, 0}, "8", "word_07.png"},
+        {{0, 15, 0}, "15", "word_06.png"},
+        {{0, 59, 59}, "59", "word_06.png"},
+        {{0, 60, 0}, "1", "word_07.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        layer()->ShowEnergyChangeDialog(&c.row);
+        EXPECT_EQ(layer()->getEnergyChangeTimeLabel()->getString(), c.label);
+        EXPECT_EQ(layer()->getEnergyChangeTimeSprite()->getSpriteFrame(),
+                  engine::SpriteFrameCache::getInstance().findSpriteFrame(c.picture));
+        layer()->OnEnergyChangeCancelBtnClick(nullptr);
+        EXPECT_FALSE(layer()->getEnergyChangeNode()->isVisible());
+    }
+}
+
+TEST_F(GameLayerTest, EnergyButtonDoesNothingWhileTheFoodListIsOpen) {
+    layer()->OnFoodMainBtnClick(nullptr);
+    layer()->OnEnergyMainBtnClick(nullptr);
+    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(SoundPlayed(1));
+    layer()->OnFoodListCloseBtnClick(nullptr);
+    layer()->OnEnergyMainBtnClick(nullptr);
+    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    layer()->OnFoodMainBtnClick(nullptr);  // the food list opens over the energy list
+    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    layer()->OnEnergyListCloseClick(nullptr);
+    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+}
+
+TEST_F(GameLayerTest, SeedingAnEmptyFieldAddsOneAlienMovingRight) {
+    layer()->OnSeedBtnClick(nullptr);
+    ASSERT_EQ(field()->getAlienVec().size(), 1u);
+    Alien* alien = field()->getAlienVec()[0];
+    EXPECT_EQ(alien->getalienData()->AlienType, eAlienType_0);
+    EXPECT_EQ(alien->gettheFieldAlienData().AlienLv, 1);
+    EXPECT_EQ(alien->getsprite()->getPosition(), engine::Vec2(360.0f, 640.0f));
+    EXPECT_EQ(alien->getsprite()->getPhysicsBody()->getVelocity(), engine::Vec2(400.0f, 0.0f));
+    EXPECT_FALSE(layer()->getSeedPromptNode()->isVisible());
+
+    layer()->OnSeedBtnClick(nullptr);
+    EXPECT_EQ(field()->getAlienVec().size(), 1u);
+    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_TRUE(layer()->getSeedPromptButton()->isVisible());
+}
+
+TEST_F(GameLayerTest, SeedButtonBringsStrayedAliensBack) {
+    const float top = layer()->getTopPos().y;
+    const float bottom = layer()->getBottomPos().y;
+    const float middle = (top + bottom) / 2.0f;
+    struct Case {
+        engine::Vec2 where;
+        bool rescued;
+    };
+    const Case cases[] = {
+        {{300.0f, top}, false},           {{300.0f, top + 0.5f}, true}, {{300.0f, bottom}, false},
+        {{300.0f, bottom - 0.5f}, true},  {{-1.0f, middle}, true},      {{721.0f, middle}, true},
+        {{720.0f, middle}, false},        {{0.0f, middle}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alien at (" << c.where.x << ", " << c.where.y << ")");
+        Alien* alien = AddAlienAt(eAlienType_0, 1, c.where);
+        alien->getsprite()->setPosition(c.where);
+        layer()->OnSeedBtnClick(nullptr);
+        EXPECT_EQ(alien->getsprite()->getPosition(), c.rescued ? engine::Vec2(360.0f, 640.0f) : c.where);
+        EXPECT_NE(alien->getsprite()->getPhysicsBody(), nullptr);
+        EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+        field()->DestroyAlien(alien);
+    }
+}
+
+TEST_F(GameLayerTest, DroppingFoodUsesOneOwnedUnit) {
+    layer()->OnFoodMainBtnClick(nullptr);
+    const auto foodsOnField = [this] {
+        int count = 0;
+        for (engine::Node* child : field()->getChildren()) count += dynamic_cast<Food*>(child) != nullptr;
+        return count;
+    };
+    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(3));
+    EXPECT_EQ(foodsOnField(), 0);
+    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+
+    user()->AddFoodNum(3, 2 - user()->GetFoodNum(3));
+    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(3));
+    EXPECT_EQ(user()->GetFoodNum(3), 1);
+    EXPECT_EQ(layer()->getFoodItemLable(3)->getString(), "1");
+    ASSERT_EQ(foodsOnField(), 1);
+    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    for (engine::Node* child : field()->getChildren())
+        if (auto* food = dynamic_cast<Food*>(child)) {
+            EXPECT_EQ(food->getfoodData(), DataDefine::GetInstance()->GetFoodData(3));
+            EXPECT_GE(food->getPositionX(), 0.0f);
+            EXPECT_LT(food->getPositionX(), 720.0f);
+            EXPECT_LT(food->getPositionY(), layer()->getTopPos().y);
+        }
+}
+
+TEST_F(GameLayerTest, SaleCreditsCoinsAndExperienceWhenTheLabelEnds) {
+    struct Case {
+        eAlienType type;
+        int level;
+    };
+    const Case cases[] = {{eAlienType_Dead, 5}, {eAlienType_5, 1}, {eAlienType_5, 3}, {eAlienType_5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        const AlienData* data = DataDefine::GetInstance()->GetAlienData(c.type);
+        const int reward = data->SellValue * DataDefine::GetInstance()->GetExpRate(c.level);
+        const int coins = c.type == eAlienType_Dead ? 1 : reward;
+        const int exp = c.type == eAlienType_Dead ? 0 : reward;
+        user()->setPlayerLv(10);  // no level-up in between
+        user()->setPlayerExp(0);
+        const int before = user()->getCoin();
+        layer()->SellAlien(data, c.level, engine::Vec2(300.0f, 500.0f));
+        Frames(69);  // 2.3 s
+        EXPECT_EQ(user()->getCoin(), before);
+        std::vector<std::string> texts;
+        for (engine::Node* child : layer()->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+        EXPECT_THAT(texts, testing::UnorderedElementsAre("+" + std::to_string(exp), "+" + std::to_string(coins)));
+        Frames(3);  // 2.4 s
+        EXPECT_EQ(user()->getCoin(), before + coins);
+        EXPECT_EQ(user()->getPlayerExp(), exp);
+        EXPECT_EQ(layer()->getCoinLable()->getString(), std::to_string(before + coins));
+        Frames(30);
+    }
+}
+
+TEST_F(GameLayerTest, FirstSaleOfATypeEntersTheCollection) {
+    SignIn();
+    int* newAliens = CountPosts(CustomEvents::GetNewAlien);
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_5);
+    ASSERT_FALSE(user()->PossessAlien(eAlienType_5));
+    layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    EXPECT_EQ(*newAliens, 1);
+    EXPECT_EQ(user()->GetAlienGetNum(eAlienType_5), 2);
+    EXPECT_TRUE(layer()->getAtlasNewIcon()->isVisible());
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_GetNewAlien), 1);
+    EXPECT_EQ(AchievementReports(data->AchievementID), 1);
+    EXPECT_EQ(AchievementReports(AchievementIds::Click), 2);
+}
+
+TEST_F(GameLayerTest, ThirtiethSaleOfOneSpellUnlocksOnce) {
+    SignIn();
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_0);
+    layer()->setSellState(true);
+    for (int i = 0; i < 29; ++i) layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 0);
+    layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 1);
+    layer()->setSellState(false);
+    layer()->setSellState(true);
+    EXPECT_EQ(layer()->getSellCount(), 0);
+    for (int i = 0; i < 30; ++i) layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 2);
+}
+
+TEST_F(GameLayerTest, SellModeSwitchesTheButtonsAndSaves) {
+    int* saves = CountPosts(CustomEvents::SaveData);
+    layer()->setSellState(true);
+    EXPECT_TRUE(layer()->getSellState());
+    EXPECT_FALSE(layer()->getFoodBtn()->isEnabled());
+    EXPECT_FALSE(layer()->getEnergyMainBtn()->isEnabled());
+    EXPECT_TRUE(layer()->getSellBackground()->isVisible());
+    EXPECT_EQ(layer()->getSellBtn()->getNormalFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("Cancel.png"));
+    layer()->setSellState(true);
+    EXPECT_EQ(*saves, 0);
+    layer()->setSellState(false);
+    EXPECT_TRUE(layer()->getFoodBtn()->isEnabled());
+    EXPECT_TRUE(layer()->getEnergyMainBtn()->isEnabled());
+    EXPECT_FALSE(layer()->getSellBackground()->isVisible());
+    EXPECT_EQ(layer()->getSellBtn()->getNormalFrame(),
+              engine::SpriteFrameCache::getInstance().findSpriteFrame("button_06.png"));
+    EXPECT_EQ(*saves, 1);
+}
+
+TEST_F(GameLayerTest, LeavingSellModeShowsAnAdvertisementAtMostOncePer300Seconds) {
+    ClockForward(400);
+    for (int i = 0; i < 2; ++i) {
+        layer()->OnSellBtnClick(nullptr);
+        layer()->OnSellBtnClick(nullptr);
+        ClockForward(100);
+    }
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_InsertAD), 1);
+    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    HostMessage(FromAndroidEvent_ResumeGame);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+}
+
+TEST_F(GameLayerTest, TouchesInSellModeSellTheAlienUnderTheFinger) {
+    Alien* alien = AddAlienAt(eAlienType_0, 3, engine::Vec2(200.0f, 500.0f));
+    alien->getsprite()->getPhysicsBody()->setVelocity(engine::Vec2::ZERO);
+    layer()->setSellState(true);
+    Tap(engine::Vec2(600.0f, 900.0f));
+    EXPECT_EQ(field()->getAlienVec().size(), 1u);
+    Tap(alien->getsprite()->getPosition());
+    EXPECT_TRUE(field()->getAlienVec().empty());
+    Seconds(3);
+    EXPECT_EQ(user()->GetAlienGetNum(eAlienType_0), 1);
+}
+
+TEST_F(GameLayerTest, FiftyQuickTapsPlayTheBurstAndAPauseResetsTheCount) {
+    for (int i = 1; i < 50; ++i) {
+        Tap(engine::Vec2(600.0f, 400.0f));
+        if (i % 10 == 0) ClockForward(1);
+    }
+    EXPECT_FALSE(SoundPlayed(8));
+    Tap(engine::Vec2(600.0f, 400.0f));
+    EXPECT_TRUE(SoundPlayed(8));
+    EXPECT_EQ(layer()->getTapCount(), 0);
+    Tap(engine::Vec2(600.0f, 400.0f));
+    EXPECT_EQ(layer()->getTapCount(), 1);
+    ClockForward(2);
+    Tap(engine::Vec2(600.0f, 400.0f));
+    EXPECT_EQ(layer()->getTapCount(), 0);
+}
+
+TEST_F(GameLayerTest, TwentySecondsOfStrokingUnlockOncePerStreak) {
+    SignIn();
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 3, engine::Vec2(500.0f, 500.0f));
+    auto strokeFor = [&](int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            ClockForward(1);
+            dispatcher->dispatchTouch(engine::EventTouch::EventCode::MOVED, 3, engine::Vec2(500.0f + s % 2, 500.0f));
+            dispatcher->dispatchTouch(engine::EventTouch::EventCode::MOVED, 3, engine::Vec2(501.0f - s % 2, 500.0f));
+        }
+    };
+    strokeFor(1);  // the first move starts the streak
+    strokeFor(19);
+    EXPECT_EQ(AchievementReports(AchievementIds::StrokeTwentySeconds), 0);
+    strokeFor(1);
+    EXPECT_EQ(AchievementReports(AchievementIds::StrokeTwentySeconds), 1);
+    strokeFor(5);
+    EXPECT_EQ(AchievementReports(AchievementIds::StrokeTwentySeconds), 1);
+    ClockForward(1);  // a second without a move
+    strokeFor(21);
+    EXPECT_EQ(AchievementReports(AchievementIds::StrokeTwentySeconds), 2);
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, 3, engine::Vec2(500.0f, 500.0f));
+}
+
+TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
+    layer()->OnSocialBtnClick(nullptr);
+    EXPECT_TRUE(layer()->getSocialNode()->isVisible());
+    layer()->OnSocialBtnClick(nullptr);
+    EXPECT_TRUE(layer()->getSocialNode()->isVisible());
+    layer()->OnSocialMoreGameBtnClick(nullptr);
+    layer()->OnSocialAchievementBtnClick(nullptr);
+    layer()->OnSocialRankingBtnClick(nullptr);
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_MoreGames), 1);
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_ShowAchievements), 1);
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_ShowLeaderboards), 1);
+
+    // No renderer here: the capture fails, and the main loop still runs again.
+    layer()->OnSocialShareBtnClick(nullptr);
+    Frames(2);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_Share), 0);
+    layer()->capture(true, "screenshot.png");
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_Share), 1);
+    EXPECT_TRUE(log_.contains("capture"));
+
+    layer()->OnSocialCloseBtnClick(nullptr);
+    EXPECT_FALSE(layer()->getSocialNode()->isVisible());
+}
+
+}  // namespace

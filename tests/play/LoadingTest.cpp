@@ -1,0 +1,94 @@
+// The loading scene: language from the host's text, the language's atlases, waiting for every
+// load, missing files, and the back key while loading.
+#include <algorithm>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/scene/LoginLayer.h"
+#include "game/scene/LoginScene.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using testing_support::PlayFixture;
+
+class LoadingTest : public PlayFixture {
+protected:
+    int LinesEqualTo(const std::string& text) const {
+        return static_cast<int>(std::count(log_.lines().begin(), log_.lines().end(), text));
+    }
+};
+
+TEST_F(LoadingTest, HostLanguageTextSelectsTheLanguageAndItsAtlases) {
+    struct Case {
+        const char* text;
+        eLangeage langeage;
+        const char* atlas;     // one of the three atlases that must be added
+        const char* logName;   // logged when the atlases are added (and when requested, unless 0)
+        int logNameLines;
+        bool fallbackLine;
+    };
+    const Case cases[] = {
+        {"0", eLangeage_TraditionalChinese, "image/common_ui3.plist", "TraditionalChinese", 1, false},
+        {"1", eLangeage_SimplifiedChinese, "image/common_ui2_cn.plist", "SimplifiedChinese", 2, false},
+        {"2", eLangeage_English, "image/common_ui_eng.plist", "English", 2, false},
+        {"7", eLangeage_English, "image/common_ui3_eng.plist", "English", 2, true},
+        {"", eLangeage_English, "image/common_ui_eng.plist", "English", 2, true},
+        {"01x", eLangeage_English, "image/common_ui_eng.plist", "English", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("language text \"") + c.text + "\"");
+        log_.clear();
+        Restart(c.text);
+        EXPECT_EQ(DataDefine::GetInstance()->getLangeage(), c.langeage);
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(c.atlas));
+        EXPECT_EQ(LinesEqualTo(c.logName), c.logNameLines);
+        EXPECT_EQ(log_.contains("is not 0, 1 or 2; using English"), c.fallbackLine);
+        EXPECT_TRUE(log_.contains("~LoginScene"));
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    }
+}
+
+TEST_F(LoadingTest, GameSceneComesOnlyAfterEveryTextureAndSoundIsCounted) {
+    AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
+    ASSERT_TRUE(GameAppNativeInit()->onLaunch());
+    auto* login = dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(login, nullptr);
+    login->retain();
+    const int total = login->getloginLayer()->getTotalFileSize();
+    EXPECT_EQ(total, static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3);
+    EXPECT_TRUE(log_.contains("m_TotalFileSize = " + std::to_string(total)));
+
+    int loadedBeforeLastFrame = 0;
+    for (int i = 0; i < 200000 && scene() == nullptr; ++i) {
+        loadedBeforeLastFrame = login->getloginLayer()->getLoadedFileSize();
+        engine::Director::getInstance()->mainLoop(kFrame);
+        std::this_thread::yield();
+    }
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_GE(loadedBeforeLastFrame, total);
+    EXPECT_EQ(login->getloginLayer()->getLoadedFileSize(), total);
+    login->release();
+}
+
+TEST_F(LoadingTest, MissingFilesStillCountAsLoaded) {
+    testing_support::TempDir empty;
+    engine::FileUtils::getInstance().setSearchPaths({empty.path()});
+    Launch("2");
+    EXPECT_NE(layer(), nullptr);
+    EXPECT_TRUE(log_.contains("studio/Loading.csb"));
+    EXPECT_TRUE(log_.contains("studio/Main.csb"));
+}
+
+TEST_F(LoadingTest, BackKeyWhileLoadingDoesNothing) {
+    AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
+    ASSERT_TRUE(GameAppNativeInit()->onLaunch());
+    ASSERT_NE(dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatcher->dispatchKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    EXPECT_EQ(MessagesWithId(ToAndroidEvent_BackKey), 0);
+    WaitForGameScene();
+}
+
+}  // namespace
