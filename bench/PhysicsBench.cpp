@@ -38,7 +38,7 @@ constexpr int kWallCategory = 4;
 constexpr int kAlienCategory = 5;
 constexpr int kWarmUpFrames = 300;
 
-struct AlienSpec {
+struct AlienSetup {
     Vec2 position;
     float radius;
     float mass;
@@ -46,14 +46,14 @@ struct AlienSpec {
     Vec2 velocity;
 };
 
-struct WallSpec {
+struct WallSetup {
     Vec2 centre;
     Size size;
     float friction;
 };
 
 // The field's four walls around the open area (0..W-1) x (0..H).
-std::vector<WallSpec> walls() {
+std::vector<WallSetup> walls() {
     return {
         {{0.5f * kWidth, kHeight + 0.15f * kHeight}, {kWidth, 0.3f * kHeight}, 1.0f},
         {{0.5f * kWidth, -0.15f * kHeight}, {kWidth, 0.3f * kHeight}, 1.0f},
@@ -63,21 +63,21 @@ std::vector<WallSpec> walls() {
 }
 
 // Aliens on a grid, levels given per alien, bodies as the field builds them.
-std::vector<AlienSpec> aliens(int columns, int rows, float alienMass, int (*levelOf)(int index)) {
+std::vector<AlienSetup> aliens(int columns, int rows, float alienMass, int (*levelOf)(int index)) {
     DataDefine* data = DataDefine::GetInstance();
-    std::vector<AlienSpec> specs;
+    std::vector<AlienSetup> setups;
     float dx = (kWidth - 40.0f) / columns, dy = (kHeight - 40.0f) / rows;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             int index = row * columns + column;
             int level = levelOf(index);
             float scale = data->GetLvScale(level);
-            specs.push_back({{20.0f + dx * (column + 0.5f), 20.0f + dy * (row + 0.5f)},
+            setups.push_back({{20.0f + dx * (column + 0.5f), 20.0f + dy * (row + 0.5f)},
                              130.0f * 0.5f * scale - 10.0f, alienMass * scale, level <= 3 ? 2500.0f : 400.0f,
                              {index % 2 ? -200.0f : 200.0f, 700.0f}});
         }
     }
-    return specs;
+    return setups;
 }
 
 int mixedLevels(int index) { return index % 5 + 1; }
@@ -87,12 +87,12 @@ int levelOne(int) { return 1; }
 // node inside an alien node inside the manager node, as the field nests them.
 class OurField {
 public:
-    explicit OurField(const std::vector<AlienSpec>& specs) : scene_(engine::Scene::createWithPhysics()) {
+    explicit OurField(const std::vector<AlienSetup>& setups) : scene_(engine::Scene::createWithPhysics()) {
         scene_->retain();
         world_ = scene_->getPhysicsWorld();
         world_->setGravity(Vec2(0, -kGravity));
         world_->setSpeed(0.5f);
-        for (const WallSpec& wall : walls()) {
+        for (const WallSetup& wall : walls()) {
             PhysicsBody* body = PhysicsBody::createBox(wall.size, PhysicsMaterial(0, 1, wall.friction));
             body->setDynamic(false);
             body->setGravityEnable(false);
@@ -105,17 +105,17 @@ public:
         }
         Node* manager = Node::create();
         scene_->addChild(manager);
-        for (const AlienSpec& spec : specs) {
-            PhysicsBody* body = PhysicsBody::createCircle(spec.radius, PhysicsMaterial(0, 1, 0));
+        for (const AlienSetup& setup : setups) {
+            PhysicsBody* body = PhysicsBody::createCircle(setup.radius, PhysicsMaterial(0, 1, 0));
             body->setCategoryBitmask(kAlienCategory);
             body->setContactTestBitmask(kAlienCategory);
             body->setRotationEnable(false);
-            body->setMass(spec.mass);
-            body->setVelocityLimit(spec.velocityLimit);
-            body->setVelocity(spec.velocity);
+            body->setMass(setup.mass);
+            body->setVelocityLimit(setup.velocityLimit);
+            body->setVelocity(setup.velocity);
             Node* alien = Node::create();
             Node* sprite = Node::create();
-            sprite->setPosition(spec.position);
+            sprite->setPosition(setup.position);
             sprite->setPhysicsBody(body);
             alien->addChild(sprite);
             manager->addChild(alien);
@@ -150,23 +150,23 @@ void clampedVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) 
 
 class BareField {
 public:
-    explicit BareField(const std::vector<AlienSpec>& specs) : space_(cpSpaceNew()) {
-        limits_.reserve(specs.size());  // bodies point into it
+    explicit BareField(const std::vector<AlienSetup>& setups) : space_(cpSpaceNew()) {
+        limits_.reserve(setups.size());  // bodies point into it
         cpSpaceSetGravity(space_, cpv(0, -kGravity));
-        for (const WallSpec& wall : walls()) {
+        for (const WallSetup& wall : walls()) {
             cpBody* body = cpSpaceAddBody(space_, cpBodyNewStatic());
             cpBodySetPosition(body, cpv(wall.centre.x, wall.centre.y));
             cpShape* shape = cpSpaceAddShape(space_, cpBoxShapeNew(body, wall.size.width, wall.size.height, 0));
             cpShapeSetElasticity(shape, 1);
             cpShapeSetFriction(shape, wall.friction);
         }
-        for (const AlienSpec& spec : specs) {
-            cpBody* body = cpSpaceAddBody(space_, cpBodyNew(spec.mass, INFINITY));
-            cpBodySetPosition(body, cpv(spec.position.x, spec.position.y));
-            cpBodySetVelocity(body, cpv(spec.velocity.x, spec.velocity.y));
-            cpBodySetUserData(body, &limits_.emplace_back(spec.velocityLimit));
+        for (const AlienSetup& setup : setups) {
+            cpBody* body = cpSpaceAddBody(space_, cpBodyNew(setup.mass, INFINITY));
+            cpBodySetPosition(body, cpv(setup.position.x, setup.position.y));
+            cpBodySetVelocity(body, cpv(setup.velocity.x, setup.velocity.y));
+            cpBodySetUserData(body, &limits_.emplace_back(setup.velocityLimit));
             cpBodySetVelocityUpdateFunc(body, clampedVelocity);
-            cpShape* shape = cpSpaceAddShape(space_, cpCircleShapeNew(body, spec.radius, cpvzero));
+            cpShape* shape = cpSpaceAddShape(space_, cpCircleShapeNew(body, setup.radius, cpvzero));
             cpShapeSetElasticity(shape, 1);
             cpShapeSetFriction(shape, 0);
         }
@@ -195,9 +195,9 @@ private:
     std::vector<float> limits_;
 };
 
-void runSideBySide(benchmark::State& state, const std::vector<AlienSpec>& specs) {
-    OurField ours(specs);  // first: our world keeps the library's banner off stdout
-    BareField bare(specs);
+void runSideBySide(benchmark::State& state, const std::vector<AlienSetup>& setups) {
+    OurField ours(setups);  // first: our world keeps the library's banner off stdout
+    BareField bare(setups);
     for (int i = 0; i < kWarmUpFrames; ++i) ours.frame(), bare.frame();
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTotal{}, bareTotal{};

@@ -28,9 +28,9 @@ struct OverlayTexts {
     const char* adCountdown;  // printf format with the whole seconds left
 };
 constexpr OverlayTexts kTexts[] = {
-    {"要離開遊戲嗎？", "是", "否", "廣告", "（主程式的廣告會顯示在這裡）", "%d 秒後回到遊戲"},
-    {"要离开游戏吗？", "是", "否", "广告", "（主程序的广告会显示在这里）", "%d 秒后回到游戏"},
-    {"Leave the game?", "Yes", "No", "Advertisement", "(the host's advertisement shows here)",
+    {"要離開遊戲嗎？", "是", "否", "廣告", "（此處為廣告的示意畫面）", "%d 秒後回到遊戲"},
+    {"要离开游戏吗？", "是", "否", "广告", "（此处为广告的示意画面）", "%d 秒后回到游戏"},
+    {"Leave the game?", "Yes", "No", "Advertisement", "(a stand-in for a real advertisement)",
      "Back to the game in %d s"},
 };
 

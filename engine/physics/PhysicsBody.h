@@ -8,7 +8,8 @@
 // contact is reported to listeners when either one's category meets the other's contact-test
 // mask. Defaults: category and collision all bits, contact-test none.
 // Changes made while the world steps (shapes added or removed, dynamic switched) are applied
-// when the step ends; velocity, mass, materials and bitmasks apply at once.
+// when the step ends; velocity, mass and materials apply at once; bitmasks count for pairs that
+// start touching afterwards.
 #pragma once
 
 #include <cmath>

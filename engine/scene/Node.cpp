@@ -330,8 +330,10 @@ void Node::setPhysicsBody(PhysicsBody* body) {
         return;
     }
     if (PhysicsBody* old = std::exchange(physicsBody_, nullptr)) {
-        if (PhysicsWorld* world = old->getWorld()) world->removeBody(old);
+        // Detached first, so a removal queued during a step does not hold on to this node (which
+        // may be in its destructor).
         old->setNode(nullptr);
+        if (PhysicsWorld* world = old->getWorld()) world->removeBody(old);
         old->release();
     }
     if (!body) return;

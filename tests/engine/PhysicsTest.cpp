@@ -243,6 +243,22 @@ TEST_F(PhysicsTest, ListenersAreCalledInFixedPriorityOrder) {
     world()->removeContactListener(removed);
     steps(1);
     EXPECT_EQ(order, (std::vector<std::string>{"minus five", "ten", "ten again"}));
+
+    // A listener may drop itself and add another from inside a callback; the new one joins
+    // after the dispatch.
+    order.clear();
+    PhysicsContactListener* leaving = listen(-10);
+    engine::AutoreleasePool::getInstance().clear();  // only the world holds it
+    PhysicsContactListener* added = PhysicsContactListener::create();
+    added->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return order.push_back("added"), true; };
+    leaving->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        order.push_back("leaving");
+        world()->removeContactListener(leaving);
+        world()->addContactListener(added, -20);
+        return true;
+    };
+    steps(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"leaving", "added"}));
 }
 
 TEST_F(PhysicsTest, RemovingTheOtherNodeInPreSolveTakesEffectAfterTheStep) {
@@ -400,12 +416,38 @@ TEST_F(PhysicsTest, BodyAndNodeFollowEachOtherThroughTheParent) {
 TEST_F(PhysicsTest, StaticBodiesStayPutAndMoveWithTheirNode) {
     world()->setGravity(Vec2(0, -600));
     Node* ground = floor(0.0f);
+    ground->getPhysicsBody()->setContactTestBitmask(-1);
     steps(10);
     EXPECT_EQ(ground->getPosition(), Vec2(0, 0));
     ground->setPosition(Vec2(0, -200));  // the floor's top is now at -150
     Node* node = place(ball(10), Vec2(0, 100));
     steps(120);
     EXPECT_NEAR(node->getPositionY(), -140.0f, 1.0f);
+
+    // Switched to dynamic in the world, the floor falls too, with its mass kept; back to static
+    // from inside a callback, it stops when the step ends.
+    PhysicsBody* body = ground->getPhysicsBody();
+    body->setMass(50);
+    body->setDynamic(true);
+    EXPECT_FLOAT_EQ(body->getMass(), 50.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(cpBodyGetMass(body->getCpBody())), 50.0f);
+    steps(30);
+    EXPECT_LT(ground->getPositionY(), -210.0f);
+    bool switched = false, stillDynamicInStep = false;
+    listen()->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        if (switched) return true;
+        body->setDynamic(false);
+        switched = true;
+        stillDynamicInStep = cpBodyGetType(body->getCpBody()) == CP_BODY_TYPE_DYNAMIC;
+        return true;
+    };
+    steps(1);
+    ASSERT_TRUE(switched);
+    EXPECT_TRUE(stillDynamicInStep);
+    EXPECT_EQ(cpBodyGetType(body->getCpBody()), CP_BODY_TYPE_STATIC);
+    float y = ground->getPositionY();
+    steps(10);
+    EXPECT_EQ(ground->getPositionY(), y);
 }
 
 TEST_F(PhysicsTest, NodeAndBodyOwnershipIsChecked) {

@@ -150,4 +150,17 @@ TEST_P(SceneFilesTest, GuideWindowsLieOverTheWidgetsTheyIntroduce) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SceneFilesTest, ::testing::Values(0, 1, 2));
 
+// The loading screen shows before any language atlas is loaded.
+TEST(LoadingSceneFile, NeedsOnlyTheStartUpAtlases) {
+    testing_support::RenderAssets assets;
+    engine::FileUtils::getInstance().addSearchPath(kAssets + "/");
+    for (const char* atlas : {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    testing_support::LogCapture log;
+    engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode("studio/Loading.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    for (const std::string& line : log.lines()) ADD_FAILURE() << "loader: " << line;
+    engine::AutoreleasePool::getInstance().clear();
+}
+
 }  // namespace

@@ -39,6 +39,8 @@ void Baker::run() {
     shapes_.load(content_ + "/art/shapes.json");
     bakeAliens();
     bakeInterface();
+    std::vector<std::string> unused = strings_.unused();
+    if (!unused.empty()) throw std::runtime_error("text key \"" + unused.front() + "\" is not used by any picture");
     bakeScenes();
     atlases_.write(assets_ + "/image");
     rapidjson::Document fonts = loadJson(content_ + "/art/fonts.json");

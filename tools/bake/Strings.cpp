@@ -40,7 +40,15 @@ void Strings::load(const std::string& dir) {
 const std::string& Strings::get(const std::string& key, int language) const {
     auto found = table_.find(key);
     if (found == table_.end()) throw std::runtime_error("no text for key \"" + key + "\"");
+    used_.insert(key);
     return found->second[language];
+}
+
+std::vector<std::string> Strings::unused() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, texts] : table_)
+        if (!used_.count(key)) keys.push_back(key);
+    return keys;
 }
 
 }  // namespace bake

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace bake {
 
@@ -20,9 +22,12 @@ public:
     const std::string& get(const std::string& key, int language) const;
     bool has(const std::string& key) const { return table_.count(key) != 0; }
     size_t size() const { return table_.size(); }
+    // Keys no picture has asked for: dead text, or a key misspelt in a recipe.
+    std::vector<std::string> unused() const;
 
 private:
     std::map<std::string, std::array<std::string, kLanguageCount>> table_;
+    mutable std::set<std::string> used_;
 };
 
 }  // namespace bake

@@ -1,0 +1,370 @@
+#include "game/panels/CollectionLayer.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "game/audio/PersonalAudioEngine.h"
+#include "game/data/DataDefine.h"
+#include "game/host/AchievementIds.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/panels/PanelFile.h"
+#include "game/ui/UiHelpers.h"
+#include "game/user/UserDataMgr.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+// The picture slot that shows nothing, and the name shown for a type not yet obtained.
+constexpr const char* kEmptyPicture = "empty.png";
+constexpr const char* kUnknownName = "word_03.png";
+// What the info box shows instead of the sell value of a type not yet obtained.
+constexpr const char* kUnknownCoins = "????";
+
+constexpr int kButtonSound = 1;
+constexpr int kCloseSound = 2;
+
+using Handler = void (CollectionLayer::*)(engine::Ref*, Widget::TouchEventType);
+
+void bind(Widget* widget, CollectionLayer* layer, Handler handler) {
+    if (!widget) return;
+    widget->addTouchEventListener(
+        [layer, handler](engine::Ref* sender, Widget::TouchEventType type) { (layer->*handler)(sender, type); });
+}
+
+void setFrame(engine::Sprite* sprite, const std::string& frame) {
+    if (sprite) sprite->setSpriteFrame(frame);
+}
+
+void tint(engine::Node* node, engine::Color3B color) {
+    if (node) node->setColor(color);
+}
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void setText(engine::ui::TextBMFont* label, const std::string& text) {
+    if (label) label->setString(text);
+}
+
+engine::Color3B possessedTint(bool possessed) {
+    return possessed ? engine::Color3B::WHITE : engine::Color3B::BLACK;
+}
+
+std::string cellName(const char* format, int k) {
+    char name[48];
+    std::snprintf(name, sizeof name, format, k);
+    return name;
+}
+
+}  // namespace
+
+CollectionLayer* CollectionLayer::Create() {
+    auto* layer = new CollectionLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+CollectionLayer::~CollectionLayer() { NotifyUnRegediter(); }
+
+bool CollectionLayer::init() {
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
+
+    PanelFile file(kSceneFile);
+    m_RootNode = file.getRoot();
+    m_Timeline = file.getTimeline();
+    m_RootNode->runAction(m_Timeline.get());
+
+    engine::Node* root = m_RootNode;
+    m_Background = file.Find<Widget>(root, "Background");
+    m_CloseBtn = file.Find<engine::ui::Button>(root, "CloseBtn");
+    m_PreviousBtn = file.Find<engine::ui::Button>(root, "PreviousBtn");
+    m_NextBtn = file.Find<engine::ui::Button>(root, "NextBtn");
+    m_TotalPageLable = file.Find<engine::ui::TextBMFont>(root, "TotalPageLable");
+    m_ThisPageLable = file.Find<engine::ui::TextBMFont>(root, "ThisPageLable");
+    m_Sheet_N_Btn = file.Find<engine::ui::Button>(root, "Sheet_N_Btn");
+    m_Sheet_S_Btn = file.Find<engine::ui::Button>(root, "Sheet_S_Btn");
+    m_Sheet_N = file.Find<engine::ui::PageView>(root, "Sheet_N");
+    m_Sheet_S = file.Find<engine::ui::PageView>(root, "Sheet_S");
+    m_AlienInfo = file.Find<engine::Node>(root, "AlienInfo");
+    m_Alien_Box = file.Find<engine::Node>(root, "Alien_Box");
+    m_AlienBackground = file.Find<Widget>(root, "AlienBackground");
+    m_Alien_CloseBtn = file.Find<engine::ui::Button>(root, "Alien_CloseBtn");
+    m_Alien_Detailed_Pic = file.Find<engine::Sprite>(root, "Alien_Detailed_Pic");
+    m_Alien_Name = file.Find<engine::Sprite>(root, "Alien_Name");
+    m_Alien_Description_1 = file.Find<engine::Sprite>(root, "Alien_Description_1");
+    m_Alien_Description_2 = file.Find<engine::Sprite>(root, "Alien_Description_2");
+    m_Alien_Description_3 = file.Find<engine::Sprite>(root, "Alien_Description_3");
+    m_Alien_Description_4 = file.Find<engine::Sprite>(root, "Alien_Description_4");
+    m_Alien_Description_5 = file.Find<engine::Sprite>(root, "Alien_Description_5");
+    m_Alien_Description_6 = file.Find<engine::Sprite>(root, "Alien_Description_6");
+    m_Alien_Description_7 = file.Find<engine::Sprite>(root, "Alien_Description_7");
+    m_KnownAlient_Node = file.Find<engine::Node>(root, "KnownAlient_Node");
+    m_UnknowAlient_Node = file.Find<engine::Node>(root, "UnknowAlient_Node");
+    m_Unknow_Alient_Description_1 = file.Find<engine::Sprite>(root, "Unknow_Alient_Description_1");
+    m_Unknow_Alient_Description_2 = file.Find<engine::Sprite>(root, "Unknow_Alient_Description_2");
+    m_Unknow_Alient_Description_3 = file.Find<engine::Sprite>(root, "Unknow_Alient_Description_3");
+    m_DevelopmentLevelLabel = file.Find<engine::ui::TextBMFont>(root, "DevelopmentLevelLabel");
+    m_Alien_Merge1_Node = file.Find<engine::Node>(root, "Alien_Merge1_Node");
+    m_Alien_Merge2_Node = file.Find<engine::Node>(root, "Alien_Merge2_Node");
+    m_Alien_Merge1_Pic = file.Find<engine::Sprite>(root, "Alien_Merge1_Pic");
+    m_Alien_Merge2_Pic = file.Find<engine::Sprite>(root, "Alien_Merge2_Pic");
+    m_Alien_CoinLabel = file.Find<engine::ui::TextBMFont>(root, "Alien_CoinLabel");
+    m_Alien_Condition1_Node = file.Find<engine::Node>(root, "Alien_Condition1_Node");
+    m_Alien_Condition2_Node = file.Find<engine::Node>(root, "Alien_Condition2_Node");
+    m_Alien_Condition3_Node = file.Find<engine::Node>(root, "Alien_Condition3_Node");
+    m_Alien_Condition1_Pic = file.Find<engine::Sprite>(root, "Alien_Condition1_Pic");
+    m_Alien_Condition2_Pic = file.Find<engine::Sprite>(root, "Alien_Condition2_Pic");
+    m_Alien_Condition3_Pic = file.Find<engine::Sprite>(root, "Alien_Condition3_Pic");
+    m_Alien_SellLabel = file.Find<engine::ui::TextBMFont>(root, "Alien_SellLabel");
+
+    for (int k = 1; k <= kSheetNCellCount; ++k)
+        bind(file.Find<engine::ui::Button>(root, cellName("Alien_N%d_Btn", k)), this,
+             &CollectionLayer::OnAlienInfoNBtnClick);
+    for (int k = 1; k <= kSheetSCellCount; ++k)
+        bind(file.Find<engine::ui::Button>(root, cellName("Alien_S%d_Btn", k)), this,
+             &CollectionLayer::OnAlienInfoSBtnClick);
+    m_SheetNCells = BuildCells(file, 'N', kSheetNCellCount);
+    m_SheetSCells = BuildCells(file, 'S', kSheetSCellCount);
+
+    bind(m_Background, this, &CollectionLayer::OnCloseBtnClick);
+    bind(m_CloseBtn, this, &CollectionLayer::OnCloseBtnClick);
+    bind(m_PreviousBtn, this, &CollectionLayer::OnPreviousBtnClick);
+    bind(m_NextBtn, this, &CollectionLayer::OnNextBtnClick);
+    bind(m_Sheet_N_Btn, this, &CollectionLayer::OnSheet_N_BtnClick);
+    bind(m_Sheet_S_Btn, this, &CollectionLayer::OnSheet_S_BtnClick);
+    bind(m_AlienBackground, this, &CollectionLayer::OnAlienCloseBtnClick);
+    bind(m_Alien_CloseBtn, this, &CollectionLayer::OnAlienCloseBtnClick);
+
+    // A page turned by dragging a sheet settles after the touch's listeners have run, so the
+    // page labels follow it on the next frame.
+    for (engine::ui::PageView* sheet : {m_Sheet_N, m_Sheet_S}) {
+        if (!sheet) continue;
+        sheet->addTouchEventListener([this](engine::Ref*, Widget::TouchEventType type) {
+            if (type == Widget::TouchEventType::ENDED || type == Widget::TouchEventType::CANCELED)
+                scheduleOnce([this](float) { RefreshUi(); }, 0.0f, "RefreshPageLables");
+        });
+    }
+
+    addChild(m_RootNode);
+    m_Current_Sheet = m_Sheet_N;
+    show(m_Sheet_S, false);
+    m_CurrentTag_Color = kSheetNColor;
+    m_CurrentTag_Btn = m_Sheet_N_Btn;
+    tint(m_Sheet_N_Btn, kSelectedTabColor);
+
+    show(m_AlienInfo, false);
+    InitAltasData();
+    setVisible(false);
+    return true;
+}
+
+std::vector<AlienAtlasUICell> CollectionLayer::BuildCells(const PanelFile& file, char sheet, int count) const {
+    std::vector<AlienAtlasUICell> cells;
+    for (int k = 1; k <= count; ++k) {
+        std::string prefix = "Alien_" + std::string(1, sheet) + std::to_string(k);
+        AlienAtlasUICell cell;
+        cell.BtnNode = file.Find<engine::Node>(m_RootNode, prefix + "_BtnNode");
+        cell.Pic = file.Find<engine::Sprite>(m_RootNode, prefix + "_Pic");
+        cell.Lable = file.Find<engine::Sprite>(m_RootNode, prefix + "_Lable");
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+void CollectionLayer::ShowLayer() {
+    RefreshUi();
+    setVisible(true);
+    m_Timeline->play("SHOW1", false);
+}
+
+void CollectionLayer::RefreshUi() {
+    if (!m_Current_Sheet) return;
+    setText(m_TotalPageLable, NumberToStdString(m_Current_Sheet->getPageCount()));
+    setText(m_ThisPageLable, NumberToStdString(m_Current_Sheet->getCurrentPageIndex() + 1));
+}
+
+void CollectionLayer::InitAltasData() {
+    const UserDataMgr* user = UserDataMgr::GetInstance();
+    std::size_t nextN = 0;
+    std::size_t nextS = 0;
+    for (const auto& [type, entry] : DataDefine::GetInstance()->GetAlienAtlasDataMap()) {
+        std::vector<AlienAtlasUICell>& cells = entry.IsSheetS ? m_SheetSCells : m_SheetNCells;
+        std::size_t& next = entry.IsSheetS ? nextS : nextN;
+        if (next >= cells.size()) {
+            engine::log("CollectionLayer: no cell left on sheet %c for alien type %d", entry.IsSheetS ? 'S' : 'N',
+                        static_cast<int>(type));
+            continue;
+        }
+        AlienAtlasUICell& cell = cells[next++];
+        cell.HasType = true;
+        cell.AlienType = type;
+        setFrame(cell.Pic, entry.PicName);
+        if (user->PossessAlien(type)) {
+            setFrame(cell.Lable, entry.NamePicName);
+        } else {
+            setFrame(cell.Lable, kUnknownName);
+            tint(cell.Pic, engine::Color3B::BLACK);
+        }
+    }
+    for (std::vector<AlienAtlasUICell>* cells : {&m_SheetNCells, &m_SheetSCells})
+        for (const AlienAtlasUICell& cell : *cells)
+            if (!cell.HasType) show(cell.BtnNode, false);
+}
+
+void CollectionLayer::SetAtlasCellGet(eAlienType type, bool isSheetS) {
+    const std::vector<AlienAtlasUICell>& cells = isSheetS ? m_SheetSCells : m_SheetNCells;
+    const AlienAtlasUICell* found = nullptr;
+    for (const AlienAtlasUICell& cell : cells)
+        if (cell.HasType && cell.AlienType == type) found = &cell;
+    if (!found) return;
+    if (const AlienAtlasData* entry = DataDefine::GetInstance()->GetAlienAtlasData(type))
+        setFrame(found->Lable, entry->NamePicName);
+    tint(found->Pic, engine::Color3B::WHITE);
+    ReportCompletePages();
+}
+
+void CollectionLayer::ReportCompletePages() const {
+    const UserDataMgr* user = UserDataMgr::GetInstance();
+    for (const auto& [page, types] : DataDefine::GetInstance()->GetPageAlienMap()) {
+        if (page < 1 || page > static_cast<int>(AchievementIds::CollectionSeries.size())) continue;
+        bool complete = true;
+        for (eAlienType type : types) complete = complete && user->PossessAlien(type);
+        if (complete)
+            AndroidEventMgr::GetInstance()->NotifyUnlockAchievement(AchievementIds::CollectionSeries[page - 1], false, 1);
+    }
+}
+
+void CollectionLayer::ShowAlienInfo(eAlienType type) {
+    const AlienAtlasData* entry = DataDefine::GetInstance()->GetAlienAtlasData(type);
+    if (!entry) {
+        engine::log("CollectionLayer: no collection entry for alien type %d", static_cast<int>(type));
+        return;
+    }
+    const UserDataMgr* user = UserDataMgr::GetInstance();
+    show(m_KnownAlient_Node, false);
+    show(m_UnknowAlient_Node, true);
+    show(m_AlienInfo, true);
+    tint(m_Alien_Box, entry->IsSheetS ? kSheetSColor : kSheetNColor);
+
+    setFrame(m_Alien_Detailed_Pic, entry->PicName);
+    setFrame(m_Alien_Merge1_Pic, entry->Merge1PicName);
+    setFrame(m_Alien_Merge2_Pic, entry->Merge2PicName);
+    setFrame(m_Alien_Condition1_Pic, entry->Condition1PicName);
+    setFrame(m_Alien_Condition2_Pic, entry->Condition2PicName);
+    show(m_Alien_Merge1_Node, entry->Merge1PicName != kEmptyPicture);
+    show(m_Alien_Merge2_Node, entry->Merge2PicName != kEmptyPicture);
+    show(m_Alien_Condition1_Node, entry->Condition1PicName != kEmptyPicture);
+    show(m_Alien_Condition2_Node, entry->Condition2PicName != kEmptyPicture);
+    show(m_Alien_Condition3_Node, entry->Condition3PicName != kEmptyPicture);
+    tint(m_Alien_Merge1_Pic, possessedTint(user->PossessAlien(entry->Merge1Type)));
+    tint(m_Alien_Merge2_Pic, possessedTint(user->PossessAlien(entry->Merge2Type)));
+    setFrame(m_Alien_Condition3_Pic, entry->Condition3PicName);
+    setText(m_DevelopmentLevelLabel, NumberToStdString(entry->NeedPlayerLv));
+
+    engine::Sprite* descriptions[] = {m_Alien_Description_1, m_Alien_Description_2, m_Alien_Description_3};
+    bool possessed = user->PossessAlien(type);
+    if (possessed) {
+        setFrame(m_Alien_Name, entry->NamePicName);
+        for (std::size_t i = 0; i < std::size(descriptions) && i < entry->DescriptionPicName.size(); ++i)
+            setFrame(descriptions[i], entry->DescriptionPicName[i]);
+        setFrame(m_Unknow_Alient_Description_1, entry->UnknowPicName);
+        setText(m_Alien_CoinLabel, NumberToStdString(entry->SellValue));
+        setText(m_Alien_SellLabel, NumberToStdString(user->GetAlienGetNum(type)));
+    } else {
+        setFrame(m_Alien_Name, kUnknownName);
+        for (engine::Sprite* description : descriptions) setFrame(description, kUnknownName);
+        setFrame(m_Unknow_Alient_Description_1, kUnknownName);
+        setText(m_Alien_CoinLabel, kUnknownCoins);
+        setText(m_Alien_SellLabel, "0");
+    }
+    tint(m_Alien_Detailed_Pic, possessedTint(possessed));
+    m_Timeline->play("SHOW2", false);
+}
+
+void CollectionLayer::OnCellBtnClick(engine::Ref* sender, Widget::TouchEventType type, const char* nameFormat,
+                                     const char* logFormat, const std::vector<AlienAtlasUICell>& cells) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    if (!button) return;
+    // A name that does not parse leaves 0, which selects no cell.
+    int k = 0;
+    std::sscanf(button->getName().c_str(), nameFormat, &k);
+    engine::log(logFormat, k);
+    if (k < 1 || k > static_cast<int>(cells.size()) || !cells[k - 1].HasType) return;
+    ShowAlienInfo(cells[k - 1].AlienType);
+}
+
+void CollectionLayer::OnAlienInfoNBtnClick(engine::Ref* sender, Widget::TouchEventType type) {
+    OnCellBtnClick(sender, type, "Alien_N%d_Btn", "AlienInfo: N = %d", m_SheetNCells);
+}
+
+void CollectionLayer::OnAlienInfoSBtnClick(engine::Ref* sender, Widget::TouchEventType type) {
+    OnCellBtnClick(sender, type, "Alien_S%d_Btn", "AlienInfo: S = %d", m_SheetSCells);
+}
+
+void CollectionLayer::SelectSheet(engine::ui::PageView* shown, engine::ui::PageView* hidden, engine::ui::Button* tab,
+                                  engine::Color3B tabColor) {
+    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    show(shown, true);
+    show(hidden, false);
+    m_Current_Sheet = shown;
+    tint(m_CurrentTag_Btn, m_CurrentTag_Color);
+    m_CurrentTag_Color = tabColor;
+    m_CurrentTag_Btn = tab;
+    tint(tab, kSelectedTabColor);
+    RefreshUi();
+}
+
+void CollectionLayer::OnSheet_N_BtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    SelectSheet(m_Sheet_N, m_Sheet_S, m_Sheet_N_Btn, kSheetNColor);
+}
+
+void CollectionLayer::OnSheet_S_BtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    SelectSheet(m_Sheet_S, m_Sheet_N, m_Sheet_S_Btn, kSheetSColor);
+}
+
+void CollectionLayer::OnNextBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    if (m_Current_Sheet && m_Current_Sheet->getPageCount() > 0) {
+        int pages = static_cast<int>(m_Current_Sheet->getPageCount());
+        m_Current_Sheet->scrollToPage((m_Current_Sheet->getCurrentPageIndex() + 1) % pages);
+    }
+    RefreshUi();
+}
+
+void CollectionLayer::OnPreviousBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    if (m_Current_Sheet && m_Current_Sheet->getCurrentPageIndex() > 0)
+        m_Current_Sheet->scrollToPage(m_Current_Sheet->getCurrentPageIndex() - 1);
+    RefreshUi();
+}
+
+void CollectionLayer::OnAlienCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(kCloseSound);
+    show(m_AlienInfo, false);
+}
+
+void CollectionLayer::OnCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    PersonalAudioEngine::GetInstance()->playSound(kCloseSound);
+    setVisible(false);
+    AndroidEventMgr* host = AndroidEventMgr::GetInstance();
+    if (host->CheckInsertAD()) {
+        engine::Director::getInstance()->pause();
+        host->SendMessageToJava(ToAndroidEvent_InsertAD, "");
+    }
+}
