@@ -41,6 +41,10 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     setSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(frameName));
 }
 
+void Sprite::setTexture(Texture2D* texture) { setSpriteFrame(SpriteFrame::createWithTexture(texture)); }
+
+void Sprite::setTexture(const std::string& filename) { setTexture(TextureCache::getInstance().addImage(filename)); }
+
 Rect Sprite::getQuadRect() const { return frame_ ? Rect(Vec2::ZERO, frame_->getOriginalSize()) : Rect::ZERO; }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {

@@ -29,6 +29,9 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& frameName);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    // The whole picture of a texture or of an image file (through the TextureCache).
+    void setTexture(Texture2D* texture);
+    void setTexture(const std::string& filename);
     Texture2D* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
 
     void setFlippedX(bool flipped) { flippedX_ = flipped; }

@@ -159,7 +159,7 @@ TEST_F(SpriteTest, InvisibleNodesHideTheirSubtree) {
     EXPECT_TRUE(pixelNear(f, 35, 5, kBlack));
 }
 
-TEST_F(SpriteTest, FramesFromTheAtlasSetPictureAndSize) {
+TEST_F(SpriteTest, FramesAndImageFilesSetPictureAndSize) {
     RenderAssets assets;
     Image sheet(20, 10, kRed);
     sheet.fillRect(10, 0, 10, 10, kBlue);
@@ -181,9 +181,16 @@ TEST_F(SpriteTest, FramesFromTheAtlasSetPictureAndSize) {
     EXPECT_TRUE(pixelNear(f, 5, 37, kBlue));
     EXPECT_TRUE(pixelNear(f, 5, 32, kBlack));
 
+    assets.writeImage("plant/field.png", Image(30, 20, kGreen));
+    sprite->setTexture("plant/field.png");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(30, 20)) << "an image file's whole picture";
+    EXPECT_TRUE(pixelNear(frame(), 25, 25, kGreen));
+
     LogCapture log;
+    sprite->setTexture("plant/nothing.png");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(30, 20));
     sprite->setSpriteFrame("nothing.png");
-    EXPECT_EQ(sprite->getContentSize(), engine::Size(10, 5)) << "a missing frame keeps the old one";
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(30, 20)) << "a missing picture or frame keeps the old one";
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
     EXPECT_EQ(Sprite::create("image/nothing.png"), nullptr);
     EXPECT_TRUE(log.contains("nothing.png"));
