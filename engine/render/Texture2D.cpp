@@ -33,6 +33,9 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer& renderer) {
     releaseDeviceTexture();
     device_ = SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                 image_.getWidth(), image_.getHeight());
+    // A failed upload is remembered for this renderer: one log line, not one per frame.
+    deviceOwner_ = &renderer;
+    renderer.trackTexture(this);
     if (!device_) {
         log("Texture2D: cannot upload %dx%d texture '%s': %s", image_.getWidth(), image_.getHeight(), path_.c_str(),
             SDL_GetError());
@@ -40,8 +43,6 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer& renderer) {
     }
     SDL_UpdateTexture(device_, nullptr, image_.data(), image_.pitch());
     SDL_SetTextureScaleMode(device_, SDL_ScaleModeLinear);
-    deviceOwner_ = &renderer;
-    renderer.trackTexture(this);
     return device_;
 }
 

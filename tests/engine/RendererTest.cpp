@@ -94,6 +94,30 @@ TEST_F(RendererTest, CommandsAreOrderedByGlobalZThenByArrival) {
     EXPECT_TRUE(pixelNear(frame, 10, 10, kGreen));
 }
 
+TEST_F(RendererTest, ConsecutiveDrawsOfOneTextureAndBlendShareOneGeometryCall) {
+    auto* a = engine::Texture2D::createWithImage(Image(2, 2, kRed));
+    auto* b = engine::Texture2D::createWithImage(Image(2, 2, kBlue));
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<engine::Texture2D*, float, BlendMode>> draws;
+        int calls;
+    };
+    const Case cases[] = {
+        {"sixty quads of one texture", std::vector<std::tuple<engine::Texture2D*, float, BlendMode>>(60, {a, 0.0f, BlendMode::Normal}), 1},
+        {"global z regroups", {{a, 0, BlendMode::Normal}, {b, 1, BlendMode::Normal}, {a, 0, BlendMode::Normal}}, 2},
+        {"texture changes", {{a, 0, BlendMode::Normal}, {b, 0, BlendMode::Normal}, {a, 0, BlendMode::Normal}}, 3},
+        {"blend changes", {{a, 0, BlendMode::Normal}, {a, 0, BlendMode::Additive}}, 2},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        renderer_.beginFrame();
+        float x = 0;
+        for (const auto& [texture, z, blend] : c.draws) addRect(renderer_, {x++, 0, 10, 10}, kWhite, z, blend, texture);
+        renderer_.endFrame();
+        EXPECT_EQ(renderer_.getLastDrawCallCount(), c.calls) << c.what;
+    }
+}
+
 TEST_F(RendererTest, VertexColourTintsTheTextureAndAlphaBlends) {
     Image picture(2, 2, {200, 100, 50, 255});
     auto* texture = engine::Texture2D::createWithImage(picture);

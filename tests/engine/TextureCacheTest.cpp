@@ -65,6 +65,16 @@ TEST_F(TextureCacheTest, AsyncCompletionArrivesOnALaterFrame) {
     EXPECT_EQ(got[0]->getPixelsWide(), 8);
 }
 
+TEST_F(TextureCacheTest, ALoadAtOnceWhileDecodingKeepsOneTexture) {
+    Texture2D* got = nullptr;
+    cache_.addImageAsync("image/a.png", [&](Texture2D* texture) { got = texture; });
+    Texture2D* now = cache_.addImage("image/a.png");
+    cache_.waitForPendingDecodes();
+    frame();
+    EXPECT_EQ(got, now);
+    EXPECT_EQ(cache_.getTextureForKey("image/a.png"), now);
+}
+
 TEST_F(TextureCacheTest, FailedLoadsLogOneLineAndAnswerNull) {
     assets_.writeText("image/junk.png", "not a picture");
     testing_support::LogCapture log;
