@@ -190,16 +190,4 @@ void WindowRunner::runFrame(float dt) {
     if (renderer_) renderer_->present();
 }
 
-void WindowRunner::run() {
-    Director* director = Director::getInstance();
-    double last = secondsNow();
-    while (!quit_ && !director->isEnded()) {
-        double frameStart = secondsNow();
-        runFrame(static_cast<float>(std::min(frameStart - last, 0.25)));
-        last = frameStart;
-        double wait = director->getAnimationInterval() - (secondsNow() - frameStart);
-        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-    }
-}
-
 }  // namespace engine

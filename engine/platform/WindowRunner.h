@@ -1,7 +1,7 @@
 // WindowRunner: the player's window. It opens an SDL window at the design area's aspect, as
 // large as fits the screen (resizable; the Director letter-boxes), with SDL's GL renderer or,
 // failing that, the software renderer, gives the Director a view of the window's pixel size
-// and a draw hook, and runs frames at the Director's animation interval. It drives the
+// and a draw hook, and runs the frames its host program asks for. It drives the
 // running Application, when there is one: its context attributes before the window exists,
 // its launch once the view does, its background and foreground hooks with pause and resume.
 //
@@ -49,11 +49,8 @@ public:
     // Turns the pending SDL events into input and window callbacks.
     void pollEvents();
     // One frame: pending events, the tilt reading, the Director's frame of `dt` seconds, present.
+    // The host program calls it at the Director's animation interval.
     void runFrame(float dt);
-    // Frames at the Director's animation interval until the Director has ended or quit() is
-    // called; a frame's time is the time since the last one (at most a quarter second).
-    void run();
-    void quit() { quit_ = true; }
 
     // The tilt reading the held keys make, in g.
     float getTiltX() const;
@@ -70,7 +67,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
 
     std::function<void()> onPause_, onResume_, onClose_;
-    bool quit_ = false;
     bool background_ = false;
     bool touching_ = false;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
