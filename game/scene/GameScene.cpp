@@ -32,6 +32,7 @@
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/FromAndroidEvent.h"
 #include "game/host/PaymentMgr.h"
+#include "game/panels/CollectionLayer.h"
 #include "game/panels/LevelUpLayer.h"
 #include "game/scene/GameLayer.h"
 #include "game/user/UserDataMgr.h"
@@ -150,6 +151,10 @@ bool GameScene::init() {
     initPhysicsWorld(m_GameLayer->getTopPos(), m_GameLayer->getBottomPos());
 
     ListenCustom(CustomEvents::GetNewAlien, &GameScene::OnGetNewAlien);
+
+    m_CollectionLayer = CollectionLayer::Create();
+    if (m_CollectionLayer != nullptr) addChild(m_CollectionLayer);
+
     ListenCustom(CustomEvents::RefreshUI, &GameScene::OnRefreshUI);
 
     getPhysicsWorld()->setSpeed(kPhysicsSpeed);
@@ -254,7 +259,11 @@ void GameScene::OnLevelUpGiveReward(engine::EventCustom*) {
     Save();
 }
 
-void GameScene::OnGetNewAlien(engine::EventCustom*) { SendToHost(ToAndroidEvent_GetNewAlien); }
+void GameScene::OnGetNewAlien(engine::EventCustom* event) {
+    SendToHost(ToAndroidEvent_GetNewAlien);
+    const auto* alien = static_cast<const AlienData*>(event->getUserData());
+    if (alien != nullptr && m_CollectionLayer != nullptr) m_CollectionLayer->SetAtlasCellGet(alien->AlienType, alien->IsSheetS);
+}
 
 void GameScene::OnGetGiftCodeReward(engine::EventCustom* event) {
     const auto* payload = static_cast<const int*>(event->getUserData());
@@ -291,6 +300,7 @@ void GameScene::OnCollectionBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
     PersonalAudioEngine::GetInstance()->playSound(1);
     m_GameLayer->getAtlasNewIcon()->setVisible(false);
+    if (m_CollectionLayer != nullptr) m_CollectionLayer->ShowLayer();
 }
 
 void GameScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}

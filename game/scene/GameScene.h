@@ -31,6 +31,7 @@ struct Acceleration;
 class Ref;
 }  // namespace engine
 
+class CollectionLayer;
 class GameLayer;
 class LevelUpLayer;
 
@@ -44,6 +45,7 @@ public:
 
     virtual float getgravity() const { return m_Gravity; }
     virtual GameLayer* getgameLayer() const { return m_GameLayer; }
+    virtual CollectionLayer* getcollectionLayer() const { return m_CollectionLayer; }
     virtual LevelUpLayer* getlevelUpLayer() const { return m_LevelUpLayer; }
     virtual bool getPause() const { return m_Pause; }
     virtual int getPauseCount() const { return m_PauseCount; }
@@ -97,6 +99,7 @@ private:
 
     float m_Gravity = 0.0f;
     GameLayer* m_GameLayer = nullptr;
+    CollectionLayer* m_CollectionLayer = nullptr;
     LevelUpLayer* m_LevelUpLayer = nullptr;
     bool m_Pause = false;
     int m_PauseCount = 0;
