@@ -10,11 +10,11 @@ namespace bake {
 
 namespace {
 
-Colour resolve(const std::string& spec, const Colour& fg) {
-    if (spec == "$fg") return fg;
-    if (spec == "$fg_dark") return fg.darker(0.35);
-    if (spec == "$fg_light") return fg.lighter(0.5);
-    return Colour::parse(spec);
+Colour resolve(const std::string& colourName, const Colour& fg) {
+    if (colourName == "$fg") return fg;
+    if (colourName == "$fg_dark") return fg.darker(0.35);
+    if (colourName == "$fg_light") return fg.lighter(0.5);
+    return Colour::parse(colourName);
 }
 
 std::vector<Point> points(const JsonValue& op) {

@@ -56,8 +56,8 @@ private:
         return numberOf(item["when"], vars.numbers) > 0;
     }
 
-    std::vector<Scope> repetitions(const JsonValue& spec, const Scope& outer) {
-        std::string name = text(spec, "var");
+    std::vector<Scope> repetitions(const JsonValue& repeat, const Scope& outer) {
+        std::string name = text(repeat, "var");
         const Variables& vars = outer.numbers;
         std::vector<Scope> result;
         auto bind = [&](double v) {
@@ -65,10 +65,10 @@ private:
             bound.numbers[name] = v;
             result.push_back(bound);
         };
-        if (has(spec, "values")) {
-            for (const auto& v : spec["values"].GetArray()) bind(v.IsString() ? evaluate(v.GetString(), vars) : v.GetDouble());
+        if (has(repeat, "values")) {
+            for (const auto& v : repeat["values"].GetArray()) bind(v.IsString() ? evaluate(v.GetString(), vars) : v.GetDouble());
         } else {
-            int from = int(numberOf(member(spec, "from"), vars)), to = int(numberOf(member(spec, "to"), vars));
+            int from = int(numberOf(member(repeat, "from"), vars)), to = int(numberOf(member(repeat, "to"), vars));
             for (int v = from; v <= to; ++v) bind(v);
         }
         return result;
