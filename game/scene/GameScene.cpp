@@ -33,6 +33,7 @@
 #include "game/host/FromAndroidEvent.h"
 #include "game/host/PaymentMgr.h"
 #include "game/panels/CollectionLayer.h"
+#include "game/panels/ConfigLayer.h"
 #include "game/panels/LevelUpLayer.h"
 #include "game/scene/GameLayer.h"
 #include "game/user/UserDataMgr.h"
@@ -154,6 +155,11 @@ bool GameScene::init() {
 
     m_CollectionLayer = CollectionLayer::Create();
     if (m_CollectionLayer != nullptr) addChild(m_CollectionLayer);
+    m_ConfigLayer = ConfigLayer::Create();
+    if (m_ConfigLayer != nullptr) addChild(m_ConfigLayer);
+
+    ListenCustom(CustomEvents::ChangeSignInState, &GameScene::OnSignInStateChange);
+    if (m_ConfigLayer != nullptr) m_ConfigLayer->UpdateLogInBtnState();
 
     ListenCustom(CustomEvents::RefreshUI, &GameScene::OnRefreshUI);
 
@@ -265,6 +271,10 @@ void GameScene::OnGetNewAlien(engine::EventCustom* event) {
     if (alien != nullptr && m_CollectionLayer != nullptr) m_CollectionLayer->SetAtlasCellGet(alien->AlienType, alien->IsSheetS);
 }
 
+void GameScene::OnSignInStateChange(engine::EventCustom*) {
+    if (m_ConfigLayer != nullptr) m_ConfigLayer->UpdateLogInBtnState();
+}
+
 void GameScene::OnGetGiftCodeReward(engine::EventCustom* event) {
     const auto* payload = static_cast<const int*>(event->getUserData());
     if (payload == nullptr) {
@@ -289,6 +299,7 @@ void GameScene::OnGetGiftCodeReward(engine::EventCustom* event) {
 void GameScene::OnConfigBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
     PersonalAudioEngine::GetInstance()->playSound(1);
+    if (m_ConfigLayer != nullptr) m_ConfigLayer->Show();
 }
 
 void GameScene::OnShopBtnClick(engine::Ref*, int type) {

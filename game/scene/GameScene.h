@@ -32,6 +32,7 @@ class Ref;
 }  // namespace engine
 
 class CollectionLayer;
+class ConfigLayer;
 class GameLayer;
 class LevelUpLayer;
 
@@ -46,6 +47,7 @@ public:
     virtual float getgravity() const { return m_Gravity; }
     virtual GameLayer* getgameLayer() const { return m_GameLayer; }
     virtual CollectionLayer* getcollectionLayer() const { return m_CollectionLayer; }
+    virtual ConfigLayer* getconfigLayer() const { return m_ConfigLayer; }
     virtual LevelUpLayer* getlevelUpLayer() const { return m_LevelUpLayer; }
     virtual bool getPause() const { return m_Pause; }
     virtual int getPauseCount() const { return m_PauseCount; }
@@ -63,6 +65,7 @@ public:
 
     // Custom events.
     void OnGetNewAlien(engine::EventCustom* event);
+    void OnSignInStateChange(engine::EventCustom* event);
     void OnRefreshUI(engine::EventCustom* event);
     void OnSaveData(engine::EventCustom* event);
     void OnGetGiftCodeReward(engine::EventCustom* event);
@@ -100,6 +103,7 @@ private:
     float m_Gravity = 0.0f;
     GameLayer* m_GameLayer = nullptr;
     CollectionLayer* m_CollectionLayer = nullptr;
+    ConfigLayer* m_ConfigLayer = nullptr;
     LevelUpLayer* m_LevelUpLayer = nullptr;
     bool m_Pause = false;
     int m_PauseCount = 0;

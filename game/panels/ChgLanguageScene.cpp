@@ -1,0 +1,105 @@
+#include "game/panels/ChgLanguageScene.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/audio/PersonalAudioEngine.h"
+#include "game/data/DataDefine.h"
+#include "game/host/AndroidEventMgr.h"
+#include "game/scene/GameScene.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+constexpr int kButtonSound = 1;
+
+void bind(Widget* widget, ChgLanguageScene* scene,
+          void (ChgLanguageScene::*handler)(engine::Ref*, Widget::TouchEventType)) {
+    if (!widget) return;
+    widget->addTouchEventListener(
+        [scene, handler](engine::Ref* sender, Widget::TouchEventType type) { (scene->*handler)(sender, type); });
+}
+
+}  // namespace
+
+ChgLanguageScene* ChgLanguageScene::create() {
+    auto* scene = new ChgLanguageScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool ChgLanguageScene::init() {
+    if (!engine::Scene::init()) return false;
+    m_Leaving = false;
+    engine::Director* director = engine::Director::getInstance();
+    setPosition((director->getVisibleSize().width - 720) / 2, 0);
+
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyPressed(code, event); };
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
+
+    m_languageLayer = ChgLanguageLayer::Create(DataDefine::GetInstance()->getLangeage());
+    if (!m_languageLayer) return false;
+    addChild(m_languageLayer);
+
+    bind(m_languageLayer->getTraditionalChineseBtn(), this, &ChgLanguageScene::OnTraditionalChineseBtnClick);
+    bind(m_languageLayer->getSimplifiedChineseBtn(), this, &ChgLanguageScene::OnSimplifiedChineseBtnClick);
+    bind(m_languageLayer->getEnglishBtn(), this, &ChgLanguageScene::OnEnglishBtnClick);
+    bind(m_languageLayer->getChgLanguageBackBtn(), this, &ChgLanguageScene::OnChgLanguageBackBtnClick);
+    return true;
+}
+
+void ChgLanguageScene::ChooseLanguage(Widget::TouchEventType type, eLangeage langeage) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    m_languageLayer->SetLanguage(langeage);
+    DataDefine::GetInstance()->setLangeage(langeage);
+    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+}
+
+void ChgLanguageScene::OnTraditionalChineseBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    ChooseLanguage(type, eLangeage_TraditionalChinese);
+}
+
+void ChgLanguageScene::OnSimplifiedChineseBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    ChooseLanguage(type, eLangeage_SimplifiedChinese);
+}
+
+void ChgLanguageScene::OnEnglishBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    ChooseLanguage(type, eLangeage_English);
+}
+
+void ChgLanguageScene::OnChgLanguageBackBtnClick(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    if (m_Leaving) return;
+    m_Leaving = true;
+    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+
+    // Frame names are shared by the languages' atlases, and a name already in the cache keeps
+    // its frame: every language's frames go before the chosen ones come in.
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
+    for (const auto& atlases : kLanguageAtlases)
+        for (const char* atlas : atlases) cache.removeSpriteFramesFromFile(atlas);
+    int chosen = static_cast<int>(m_languageLayer->getChooseLangeage());
+    if (chosen >= 0 && chosen < static_cast<int>(kLanguageAtlases.size()))
+        for (const char* atlas : kLanguageAtlases[chosen]) cache.addSpriteFramesWithFile(atlas);
+
+    AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_ChooseLanguage, std::to_string(chosen));
+    if (GameScene* game = GameScene::create())
+        engine::Director::getInstance()->replaceScene(game);
+    else
+        engine::log("ChgLanguageScene: the game scene could not be made");
+}
+
+void ChgLanguageScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}
+
+void ChgLanguageScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {}
