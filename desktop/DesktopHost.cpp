@@ -61,9 +61,15 @@ void DesktopHost::attach() {
     if (attached_) return;
     attached_ = true;
     engine::HostLink::setCurrent(this);
+    addListeners();
+}
+
+void DesktopHost::addListeners() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithFixedPriority(touchListener_.get(), kListenerPriority);
-    dispatcher->addEventListenerWithFixedPriority(keyListener_.get(), kListenerPriority);
+    if (!touchListener_->isRegistered())
+        dispatcher->addEventListenerWithFixedPriority(touchListener_.get(), kListenerPriority);
+    if (!keyListener_->isRegistered())
+        dispatcher->addEventListenerWithFixedPriority(keyListener_.get(), kListenerPriority);
 }
 
 void DesktopHost::detach() {
@@ -112,6 +118,8 @@ void DesktopHost::requestEnter() {
 }
 
 void DesktopHost::update(float dt) {
+    // The game removes every listener when it changes scenes; the host's come back.
+    if (attached_) addListeners();
     if (isShowingAdvertisement()) {
         advertisementLeft_ -= dt;
         overlay_.setAdvertisementSecondsLeft(advertisementLeft_);

@@ -7,7 +7,9 @@
 //   every other id                  is written to the log with its text.
 // Closing the window opens the same confirmation; its Yes (click, or Enter) sends the library
 // message 5 (leave the game), its No (click, or Esc) closes it. While the confirmation or the
-// advertisement shows, it takes every touch and the back key before the game sees them.
+// advertisement shows, it takes every touch and the back key before the game sees them (its
+// listeners come back at the next update when the game has removed every listener, as it does
+// when it changes scenes).
 //
 // Messages to the library (the language at start, pause and resume when the window loses and
 // regains the screen, 9, 5) are queued and handed to the one incoming-message function by
@@ -62,8 +64,8 @@ public:
     // The Enter key: confirms the open confirmation (queued; takes effect in update).
     void requestEnter();
 
-    // Between frames: advances the stand-in advertisement by `dt` seconds, then delivers what is
-    // queued.
+    // Between frames: puts back listeners the game removed, advances the stand-in advertisement
+    // by `dt` seconds, then delivers what is queued.
     void update(float dt);
 
     void openConfirmation();
@@ -90,6 +92,7 @@ public:
     std::optional<int> getCNSimServiceType() override { return std::nullopt; }
 
 private:
+    void addListeners();
     void showAdvertisement();
 
     Deliver deliver_;

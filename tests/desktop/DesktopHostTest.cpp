@@ -149,6 +149,18 @@ TEST_F(DesktopHostTest, ConfirmationAnswers) {
     EXPECT_EQ(gameBackKeys_, 0);
 }
 
+TEST_F(DesktopHostTest, ListenersComeBackAfterTheGameRemovedEveryListener) {
+    director()->getEventDispatcher()->removeAllEventListeners();
+    host_->update(kFrame);
+    host_->openConfirmation();
+    backKey();
+    EXPECT_FALSE(host_->isConfirming());
+    host_->openConfirmation();
+    tap(yes());
+    host_->update(kFrame);
+    EXPECT_EQ(delivered_, (Delivered{{5, ""}}));
+}
+
 TEST_F(DesktopHostTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
     host_->requestEnter();
     backKey();

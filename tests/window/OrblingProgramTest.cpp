@@ -1,0 +1,195 @@
+// The real `orbling` program, started as a player starts it: in a window on the X server of
+// xvfb-run, driven by an input script of timed clicks and keys that also captures frames to PNG
+// files; once headless with a final screenshot; and with the start-up mistakes a player can
+// make. The guide's buttons are found in the baked scene files, so the clicks follow the content.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "game/ui/StudioUiExporter.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+using engine::Image;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program with `args` (and `environment` assignments in front), collecting its output.
+ProgramRun runOrbling(const std::string& args, const std::string& workDir, const std::string& environment = "") {
+    const std::string outputFile = workDir + "output.txt";
+    const std::string command =
+        "env " + environment + " " + ORBLING_PROGRAM + " " + args + " > " + outputFile + " 2>&1";
+    ProgramRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+Image loadFrame(const std::string& path) {
+    Image image;
+    std::string error;
+    EXPECT_TRUE(image.loadFromFile(path, &error)) << path << ": " << error;
+    return image;
+}
+
+// A frame shows something when it has more than a handful of clearly different colours.
+bool hasContent(const Image& image) {
+    std::vector<bool> seen(4096, false);
+    int colours = 0;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2) {
+            engine::Color4B c = image.getPixel(x, y);
+            int key = (c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4);
+            if (!seen[key]) seen[key] = true, ++colours;
+        }
+    return colours > 8;
+}
+
+// The share of pixels that differ clearly between two frames of one size.
+double changed(const Image& a, const Image& b) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return 1.0;
+    long differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            engine::Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48) ++differing;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(a.getWidth()) * a.getHeight());
+}
+
+double brightness(const Image& image) {
+    double sum = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x) {
+            engine::Color4B c = image.getPixel(x, y);
+            sum += c.r + c.g + c.b;
+        }
+    return sum / (3.0 * image.getWidth() * image.getHeight());
+}
+
+// The design position of the button `name` in the baked scene file `file` (loaded without its
+// pictures, whose absence is logged and of no interest here).
+engine::Vec2 buttonIn(const std::string& file, const std::string& name) {
+    testing_support::LogCapture quiet;
+    engine::FileUtils::getInstance().setSearchPaths({ORBLING_ASSET_DIR});
+    engine::RefPtr<engine::Node> root = engine::SceneLoader::createNode(file);
+    engine::Vec2 position(-1, -1);
+    if (root) {
+        if (engine::Node* button = StudioUiExporter::GetNodeByName(root.get(), name))
+            position = button->convertToWorldSpaceAR(engine::Vec2::ZERO);
+    }
+    root.reset();
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_GE(position.x, 0) << name << " not found in " << file;
+    return position;
+}
+
+std::string click(double at, const engine::Vec2& point) {
+    return std::to_string(at) + " click " + std::to_string(point.x) + " " + std::to_string(point.y) + "\n";
+}
+
+// Seconds the window run gives the loading scene before the first guide step is on screen.
+constexpr double kLoaded = 6.0;
+
+TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
+    testing_support::TempDir dir;
+    const std::string shots = dir.path();
+    const std::vector<engine::Vec2> guide = {
+        buttonIn("studio/NewHand1.csb", "NewhandEnergy"),
+        buttonIn("studio/NewHand2.csb", "NewhandEnergyBar"),
+        buttonIn("studio/NewHand3.csb", "NewhandSeed"),
+        buttonIn("studio/NewHand4.csb", "CloseBtn_7_9_9"),
+    };
+    const std::vector<std::string> steps = {"guide1", "guide2", "guide3", "guide4", "field"};
+    std::string script = "# a new player\n";
+    double t = kLoaded;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        script += std::to_string(t) + " shot " + shots + steps[i] + ".png\n";
+        if (i < guide.size()) script += click(t + 0.2, guide[i]);
+        t += 1.5;
+    }
+    script += std::to_string(t) + " key back\n";
+    script += std::to_string(t + 0.6) + " shot " + shots + "asking.png\n";
+    script += std::to_string(t + 0.8) + " key back\n";  // No: the game goes on
+    script += std::to_string(t + 1.4) + " shot " + shots + "stayed.png\n";
+    script += std::to_string(t + 1.6) + " close\n";
+    script += std::to_string(t + 2.2) + " shot " + shots + "closing.png\n";
+    script += std::to_string(t + 2.4) + " key enter\n";
+    std::ofstream(shots + "script.txt") << script;
+
+    const int frameCap = static_cast<int>((t + 20) * 30);
+    ProgramRun run = runOrbling("--lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
+                             "script.txt --frames " + std::to_string(frameCap),
+                         shots);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shots + "data/_0")) << "no save file after leaving";
+
+    std::vector<Image> frames;
+    for (const std::string& step : steps) {
+        frames.push_back(loadFrame(shots + step + ".png"));
+        EXPECT_EQ(frames.back().getWidth(), 360) << step;
+        EXPECT_TRUE(hasContent(frames.back())) << step << " is blank";
+        if (frames.size() > 1) {
+            EXPECT_GT(changed(frames[frames.size() - 2], frames.back()), 0.002) << step;
+        }
+    }
+    const Image asking = loadFrame(shots + "asking.png"), stayed = loadFrame(shots + "stayed.png"),
+                closing = loadFrame(shots + "closing.png");
+    EXPECT_LT(brightness(asking), brightness(frames.back()) * 0.8) << "the confirmation dims the game";
+    EXPECT_LT(changed(asking, closing), 0.05) << "closing the window asks the same";
+    EXPECT_GT(changed(asking, stayed), 0.2) << "No takes the confirmation away";
+}
+
+TEST(OrblingProgram, HeadlessRunWritesItsLastFrame) {
+    testing_support::TempDir dir;
+    ProgramRun run = runOrbling("--headless --frames 120 --lang 1 --screenshot " + dir.path() + "last.png --data-dir " +
+                             dir.path() + "data",
+                         dir.path(), "-u SDL_VIDEODRIVER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(hasContent(loadFrame(dir.path() + "last.png")));
+}
+
+TEST(OrblingProgram, StartMistakesAreExplained) {
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--assets /nonexistent/orbling-assets --headless --frames 1", 1, "no baked game content"},
+        {"--lang 9", 2, "--lang"},
+        {"--script /nonexistent/script.txt --headless --frames 1", 2, "cannot read"},
+        {"--help", 0, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        ProgramRun run = runOrbling(c.args + " --data-dir " + dir.path() + "data", dir.path(), "-u SDL_VIDEODRIVER");
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
+}  // namespace
