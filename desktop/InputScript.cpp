@@ -36,6 +36,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 step.kind = Kind::KeyEnter;
             else
                 return fail("key needs back or enter");
+        } else if (action == "focus") {
+            words >> argument;
+            if (argument == "lost")
+                step.kind = Kind::FocusLost;
+            else if (argument == "gained")
+                step.kind = Kind::FocusGained;
+            else
+                return fail("focus needs lost or gained");
         } else if (action == "close") {
             step.kind = Kind::Close;
         } else if (action == "shot") {

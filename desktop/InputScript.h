@@ -6,6 +6,8 @@
 //   SECONDS key back      the back key (Esc), pressed and released
 //   SECONDS key enter     the Enter key
 //   SECONDS close         the window's close button
+//   SECONDS focus lost    the window loses the screen (another window takes it, or minimising)
+//   SECONDS focus gained  the window has it again
 //   SECONDS shot FILE     capture the next drawn frame to FILE (PNG)
 //
 // SECONDS counts the game's frame time since start and never decreases from one line to the
@@ -21,7 +23,7 @@
 
 class InputScript {
 public:
-    enum class Kind { Click, KeyBack, KeyEnter, Close, Shot };
+    enum class Kind { Click, KeyBack, KeyEnter, Close, FocusLost, FocusGained, Shot };
     struct Step {
         double at = 0;
         Kind kind = Kind::Click;

@@ -20,6 +20,7 @@
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessRunner.h"
 #include "engine/platform/WindowRunner.h"
@@ -54,6 +55,7 @@ public:
         std::function<void(bool pressed)> back;
         std::function<void(bool pressed)> enter;
         std::function<void()> close;
+        std::function<void(bool lost)> focus;
     };
 
     ScriptReplay(std::optional<InputScript> script, Sink sink) : script_(std::move(script)), sink_(std::move(sink)) {}
@@ -79,6 +81,8 @@ public:
                     releases_.push_back([this] { sink_.enter(false); });
                     break;
                 case InputScript::Kind::Close: sink_.close(); break;
+                case InputScript::Kind::FocusLost: sink_.focus(true); break;
+                case InputScript::Kind::FocusGained: sink_.focus(false); break;
                 case InputScript::Kind::Shot: captureNextFrame(step.file); break;
             }
         }
@@ -152,6 +156,13 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         event.type = SDL_QUIT;
         push(event);
     };
+    sink.focus = [push, window](bool lost) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window);
+        event.window.event = lost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+        push(event);
+    };
     ScriptReplay replay(std::move(script), sink);
 
     double last = secondsNow(), elapsed = 0;
@@ -200,6 +211,17 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
         if (pressed) host.requestEnter();
     };
     sink.close = [&host] { host.onWindowCloseRequested(); };
+    // As the window runner reports a window that loses and regains the screen.
+    sink.focus = [&host](bool lost) {
+        engine::Application* application = engine::Application::getInstance();
+        if (lost) {
+            if (application) application->onEnterBackground();
+            host.onWindowPaused();
+        } else {
+            if (application) application->onEnterForeground();
+            host.onWindowResumed();
+        }
+    };
     ScriptReplay replay(std::move(script), sink);
 
     const float dt = size.frameTime;

@@ -19,10 +19,12 @@ TEST(InputScript, StepsAreTakenWhenTheirTimeComes) {
         "1.5   key back   # twice at once\n"
         "2 key enter\n"
         "3.25 shot /tmp/a.png\n"
-        "4 close\n",
+        "4 close\n"
+        "5 focus lost\n"
+        "6 focus gained\n",
         error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->steps().size(), 5u);
+    ASSERT_EQ(script->steps().size(), 7u);
     EXPECT_EQ(script->steps()[0].kind, Kind::Click);
     EXPECT_FLOAT_EQ(script->steps()[0].point.x, 360);
     EXPECT_FLOAT_EQ(script->steps()[0].point.y, 640);
@@ -37,7 +39,11 @@ TEST(InputScript, StepsAreTakenWhenTheirTimeComes) {
     EXPECT_EQ(late[0].kind, Kind::KeyEnter);
     EXPECT_EQ(late[1].kind, Kind::Shot);
     EXPECT_FALSE(script->finished());
-    EXPECT_EQ(script->take(10).at(0).kind, Kind::Close);
+    EXPECT_EQ(script->take(4).at(0).kind, Kind::Close);
+    auto focus = script->take(10);
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0].kind, Kind::FocusLost);
+    EXPECT_EQ(focus[1].kind, Kind::FocusGained);
     EXPECT_TRUE(script->finished());
     EXPECT_TRUE(script->take(20).empty());
 }
@@ -53,6 +59,7 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
         {"1 click 1 2\n0.5 click 1 2\n", "line 2"},
         {"1 key space\n", "line 1"},
         {"1 shot\n", "line 1"},
+        {"1 focus\n", "line 1"},
         {"1 jump\n", "line 1"},
         {"1 close now\n", "line 1"},
         {"-1 close\n", "line 1"},

@@ -1,6 +1,6 @@
 // The real `orbling` program, started as a player starts it: in a window on the X server of
-// xvfb-run, driven by an input script of timed clicks and keys that also captures frames to PNG
-// files; once headless with a final screenshot; and with the start-up mistakes a player can
+// xvfb-run, driven by an input script of timed clicks, keys and window events that also captures
+// frames to PNG files; once headless with a final screenshot; and with the start-up mistakes a player can
 // make. The guide's buttons are found in the baked scene files, so the clicks follow the content.
 #include <gtest/gtest.h>
 
@@ -130,6 +130,9 @@ TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
         if (i < guide.size()) script += click(t + 0.2, guide[i]);
         t += 1.5;
     }
+    script += std::to_string(t) + " focus lost\n";
+    script += std::to_string(t + 0.5) + " focus gained\n";
+    t += 1.0;
     script += std::to_string(t) + " key back\n";
     script += std::to_string(t + 0.6) + " shot " + shots + "asking.png\n";
     script += std::to_string(t + 0.8) + " key back\n";  // No: the game goes on
@@ -146,6 +149,10 @@ TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shots + "data/_0")) << "no save file after leaving";
+    const std::size_t paused = run.output.find("OnAndroidPause"), resumed = run.output.find("OnAndroidResume");
+    EXPECT_NE(paused, std::string::npos) << "losing the screen pauses the game";
+    EXPECT_NE(resumed, std::string::npos) << "regaining it resumes the game";
+    EXPECT_LT(paused, resumed);
 
     std::vector<Image> frames;
     for (const std::string& step : steps) {
