@@ -13,8 +13,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/Timeline.h"
@@ -59,17 +57,6 @@ void PlaySound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
 engine::Vec2 WorldPositionOf(engine::Node* node) {
     engine::Node* parent = node->getParent();
     return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-// Gives `sprite` the whole picture of an image file; a picture that cannot be loaded is logged
-// and the sprite keeps what it showed.
-void SetSpriteImage(engine::Sprite* sprite, const std::string& file) {
-    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(file);
-    if (texture == nullptr) {
-        engine::log("GameLayer: picture %s could not be loaded", file.c_str());
-        return;
-    }
-    sprite->setSpriteFrame(engine::SpriteFrame::createWithTexture(texture));
 }
 
 }  // namespace
@@ -285,9 +272,9 @@ void GameLayer::RefreshUi() {
 
 void GameLayer::SetEnvironment(ePlanetType planet, eBuildingType building) {
     DataDefine* data = DataDefine::GetInstance();
-    if (const PlanetData* planetData = data->GetPlanetData(planet)) SetSpriteImage(PlantSprite, planetData->PicName);
+    if (const PlanetData* planetData = data->GetPlanetData(planet)) PlantSprite->setTexture(planetData->PicName);
     if (const BuildingData* buildingData = data->GetBuildingData(building))
-        SetSpriteImage(BulidingSprite, buildingData->PicName);
+        BulidingSprite->setTexture(buildingData->PicName);
     alienMgr->SetEnvironment(planet, building);
 }
 
