@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "desktop/LanguageMemory.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -166,6 +167,7 @@ bool DesktopHost::sendMessageToJava(int id, const std::string& text) {
         case kLanguageChosen:
             overlay_.setLanguage(std::atoi(text.c_str()));
             engine::log("DesktopHost: message %d \"%s\"", id, text.c_str());
+            LanguageMemory::remember(text);
             break;
         default: engine::log("DesktopHost: message %d \"%s\"", id, text.c_str()); break;
     }

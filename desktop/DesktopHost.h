@@ -3,7 +3,8 @@
 //   1  (back key released)          opens the "leave the game?" confirmation;
 //   17 (interstitial advertisement) shows the stand-in advertisement for two seconds of frame
 //      time, then sends the library message 9 (resume the game);
-//   21 (language chosen)            the host's own dialogs follow the new language;
+//   21 (language chosen)            the host's own dialogs follow the new language, and the
+//      choice is remembered for the next start (LanguageMemory);
 //   every other id                  is written to the log with its text.
 // Closing the window opens the same confirmation; its Yes (click, or Enter) sends the library
 // message 5 (leave the game), its No (click, or Esc) closes it. While the confirmation or the

@@ -63,7 +63,7 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
 const char* DesktopOptions::usage() {
     return "usage: orbling [options]\n"
            "  --lang 0|1|2       interface language: 0 Traditional Chinese, 1 Simplified Chinese, 2 English\n"
-           "                     (default: from the locale)\n"
+           "                     (default: the language last chosen in the game, else the locale's)\n"
            "  --data-dir DIR     where the save file goes (default: $XDG_DATA_HOME/orbling,\n"
            "                     else ~/.local/share/orbling)\n"
            "  --assets DIR       the baked content\n"

@@ -2,7 +2,8 @@
 // the program name; anything it cannot use (an unknown option, a missing or malformed value)
 // makes it fail with a message naming the argument, and nothing is half applied.
 //
-//   --lang 0|1|2       the interface language the host reports (default: from the locale)
+//   --lang 0|1|2       the interface language the host reports (default: the one last chosen
+//                      in the game, else from the locale)
 //   --data-dir DIR     the writable directory (save file, screenshots)
 //   --assets DIR       the baked content (default: the build's asset directory)
 //   --headless         no window: frames are stepped as fast as they can be drawn off screen

@@ -17,6 +17,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputScript.h"
+#include "desktop/LanguageMemory.h"
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -281,8 +282,10 @@ int main(int argc, char** argv) {
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT);
     host.attach();
-    // The language reaches the game before it launches, as the phone's host sends it at start.
-    host.sendLanguage(options.language ? *options.language : SystemLanguage::detect());
+    // The language reaches the game before it launches, as the phone's host sends it at start:
+    // the one asked for, else the one the player last chose in the game, else the locale's.
+    std::optional<int> remembered = LanguageMemory::recall();
+    host.sendLanguage(options.language ? *options.language : remembered ? *remembered : SystemLanguage::detect());
     host.update(0);
 
     int status = options.headless ? runHeadless(options, host, std::move(script))

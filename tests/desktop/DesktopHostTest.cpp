@@ -11,12 +11,14 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OffscreenRenderer.h"
 #include "tests/support/PixelMatchers.h"
+#include "tests/support/TempDir.h"
 
 using engine::EventKeyboard;
 using engine::EventTouch;
@@ -35,6 +37,9 @@ class DesktopHostTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // The host remembers a chosen language in the writable directory.
+        savedWritable_ = engine::FileUtils::getInstance().getWritablePath();
+        engine::FileUtils::getInstance().setWritablePath(dataDir_.path());
         freshHost();
         engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
         auto* touches = engine::EventListenerTouchOneByOne::create();
@@ -48,6 +53,7 @@ protected:
     }
     void TearDown() override {
         host_.reset();
+        engine::FileUtils::getInstance().setWritablePath(savedWritable_);
         EngineFixture::TearDown();
     }
 
@@ -78,6 +84,8 @@ protected:
         }
     }
 
+    testing_support::TempDir dataDir_;
+    std::string savedWritable_;
     std::unique_ptr<DesktopHost> host_;
     Delivered delivered_;
     int gameTouches_ = 0;
