@@ -35,6 +35,7 @@
 #include "game/panels/CollectionLayer.h"
 #include "game/panels/ConfigLayer.h"
 #include "game/panels/LevelUpLayer.h"
+#include "game/panels/ShopLayer.h"
 #include "game/scene/GameLayer.h"
 #include "game/user/UserDataMgr.h"
 
@@ -160,6 +161,9 @@ bool GameScene::init() {
 
     ListenCustom(CustomEvents::ChangeSignInState, &GameScene::OnSignInStateChange);
     if (m_ConfigLayer != nullptr) m_ConfigLayer->UpdateLogInBtnState();
+
+    m_ShopLayer = ShopLayer::Create();
+    if (m_ShopLayer != nullptr) addChild(m_ShopLayer);
 
     ListenCustom(CustomEvents::RefreshUI, &GameScene::OnRefreshUI);
 
@@ -305,6 +309,7 @@ void GameScene::OnConfigBtnClick(engine::Ref*, int type) {
 void GameScene::OnShopBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
     PersonalAudioEngine::GetInstance()->playSound(1);
+    if (m_ShopLayer != nullptr) m_ShopLayer->ShowLayer();
 }
 
 void GameScene::OnCollectionBtnClick(engine::Ref*, int type) {

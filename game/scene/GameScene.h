@@ -35,6 +35,7 @@ class CollectionLayer;
 class ConfigLayer;
 class GameLayer;
 class LevelUpLayer;
+class ShopLayer;
 
 class GameScene : public engine::Scene, public PaySuccessScene, public ObserverDelegate {
 public:
@@ -47,6 +48,7 @@ public:
     virtual float getgravity() const { return m_Gravity; }
     virtual GameLayer* getgameLayer() const { return m_GameLayer; }
     virtual CollectionLayer* getcollectionLayer() const { return m_CollectionLayer; }
+    virtual ShopLayer* getshopLayer() const { return m_ShopLayer; }
     virtual ConfigLayer* getconfigLayer() const { return m_ConfigLayer; }
     virtual LevelUpLayer* getlevelUpLayer() const { return m_LevelUpLayer; }
     virtual bool getPause() const { return m_Pause; }
@@ -103,6 +105,7 @@ private:
     float m_Gravity = 0.0f;
     GameLayer* m_GameLayer = nullptr;
     CollectionLayer* m_CollectionLayer = nullptr;
+    ShopLayer* m_ShopLayer = nullptr;
     ConfigLayer* m_ConfigLayer = nullptr;
     LevelUpLayer* m_LevelUpLayer = nullptr;
     bool m_Pause = false;

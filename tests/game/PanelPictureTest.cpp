@@ -11,7 +11,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/panels/LevelUpLayer.h"
+#include "game/panels/ShopLayer.h"
 #include "game/panels/SocialLayer.h"
+#include "game/ui/StudioUiExporter.h"
 #include "tests/support/OffscreenRenderer.h"
 #include "tests/support/PanelFixture.h"
 
@@ -84,6 +86,39 @@ TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage)
             return layer;
         });
         EXPECT_TRUE(differs(social.getPixel(180, 400), social.getPixel(5, 5)));
+
+        engine::Image food = draw("ShopFood", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->setCoin(420);
+            layer->ShowLayer();
+            return layer;
+        });
+        EXPECT_TRUE(differs(food.getPixel(180, 320), food.getPixel(5, 5)));
+
+        engine::Image planets = draw("ShopPlanetList", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(7);
+            user_->AddPlanetData(ePlanetType_1);
+            layer->ShowLayer();
+            layer->OnPlanetTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            return layer;
+        });
+        EXPECT_TRUE(differs(planets.getPixel(180, 320), planets.getPixel(5, 5)));
+
+        engine::Image planet = draw("ShopPlanet", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(7);
+            user_->setCoin(250);
+            layer->ShowLayer();
+            layer->OnPlanetTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            layer->OnPlanetItemBtnClick(StudioUiExporter::GetNodeByName(layer, "Planet3Btn"),
+                                        engine::ui::Widget::TouchEventType::ENDED);
+            return layer;
+        });
+        EXPECT_TRUE(differs(planet.getPixel(180, 320), planet.getPixel(5, 5)));
     }
 }
 
