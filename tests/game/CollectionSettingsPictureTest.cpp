@@ -70,6 +70,8 @@ TEST_F(CollectionSettingsPictureTest, CollectionCellsShowObtainedAliensInColourA
 
         layer->ShowAlienInfo(eAlienType_13);
         draw("CollectionInfo", language);
+        layer->ShowAlienInfo(eAlienType_39);
+        draw("CollectionInfoUnknown", language);
         layer->OnAlienCloseBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
         layer->OnSheet_S_BtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
         draw("CollectionSheetS", language);
