@@ -442,4 +442,28 @@ TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
     EXPECT_FALSE(layer()->getSocialNode()->isVisible());
 }
 
+TEST_F(GameLayerTest, WorldFullScreenShowsOnceWhenTheFieldFills) {
+    int* saves = CountPosts(CustomEvents::SaveData);
+    // 11 aliens of level 5 and one of level 4: 500240, not yet full.
+    for (int i = 0; i < 11; ++i) AddAlienAt(eAlienType_Dead, 5, engine::Vec2(80.0f + 50.0f * i, 600.0f));
+    AddAlienAt(eAlienType_Dead, 4, engine::Vec2(360.0f, 800.0f));
+    ASSERT_LT(field()->getAllAlienTotalArea(), 504000);
+    Seconds(6);
+    EXPECT_FALSE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_FALSE(user()->getAlreadyGetAlienTech());
+
+    AddAlienAt(eAlienType_Dead, 2, engine::Vec2(360.0f, 900.0f));
+    ASSERT_GE(field()->getAllAlienTotalArea(), 504000);
+    Seconds(6);
+    EXPECT_TRUE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_TRUE(user()->getAlreadyGetAlienTech());
+    EXPECT_EQ(*saves, 1);
+    EXPECT_FALSE(layer()->isScheduled("CheckWorldFullTimer"));
+
+    layer()->setSellState(true);
+    layer()->OnTechGetClick(nullptr);  // already selling: the button switches sell mode off
+    EXPECT_FALSE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_FALSE(layer()->getSellState());
+}
+
 }  // namespace
