@@ -272,6 +272,19 @@ TEST_F(GameLayerTest, DroppingFoodUsesOneOwnedUnit) {
         }
 }
 
+TEST_F(GameLayerTest, AFoodWithoutItsPictureGivesTheUnitBack) {
+    const std::string picture = DataDefine::GetInstance()->GetFoodData(2)->PicName;
+    engine::SpriteFrameCache::getInstance().removeSpriteFrameByName(picture);
+    const int owned = user()->GetFoodNum(2) + 1;
+    user()->AddFoodNum(2, 1);
+    layer()->OnFoodMainBtnClick(nullptr);
+    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(2));
+    EXPECT_EQ(user()->GetFoodNum(2), owned);
+    EXPECT_EQ(layer()->getFoodItemLable(2)->getString(), std::to_string(owned));
+    EXPECT_TRUE(log_.contains("food 2 could not be created"));
+    for (engine::Node* child : field()->getChildren()) EXPECT_EQ(dynamic_cast<Food*>(child), nullptr);
+}
+
 TEST_F(GameLayerTest, SaleCreditsCoinsAndExperienceWhenTheLabelEnds) {
     struct Case {
         eAlienType type;
