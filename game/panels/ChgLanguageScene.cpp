@@ -61,6 +61,9 @@ bool ChgLanguageScene::init() {
 
 void ChgLanguageScene::ChooseLanguage(Widget::TouchEventType type, eLangeage langeage) {
     if (type != Widget::TouchEventType::ENDED) return;
+    // Once leaving, the atlases and the host already follow the choice; a late tap must not
+    // change the rules data's language behind them.
+    if (m_Leaving) return;
     m_languageLayer->SetLanguage(langeage);
     DataDefine::GetInstance()->setLangeage(langeage);
     PersonalAudioEngine::GetInstance()->playSound(kButtonSound);

@@ -3,8 +3,8 @@
 // takes effect in the rules data at once; the back button swaps the language atlases in the
 // sprite-frame cache, tells the host the choice and starts a new game scene. The back key does
 // nothing here.
-// Promises: the back button acts once; afterwards exactly the chosen language's atlases are the
-// language atlases in the cache.
+// Promises: the back button acts once, and the language buttons no longer act after it;
+// afterwards exactly the chosen language's atlases are the language atlases in the cache.
 #pragma once
 
 #include <array>

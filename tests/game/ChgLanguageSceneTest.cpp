@@ -130,7 +130,7 @@ TEST_F(ChgLanguageSceneTest, TappingALanguageChoosesItAtOnce) {
 }
 
 // Leaving swaps the language atlases for the chosen ones, tells the host and starts a new game
-// scene; further taps on the back button do nothing.
+// scene; further taps on the back button or a language do nothing.
 TEST_F(ChgLanguageSceneTest, BackSwapsTheAtlasesTellsTheHostAndStartsANewGameScene) {
     struct Case {
         int start;
@@ -158,6 +158,10 @@ TEST_F(ChgLanguageSceneTest, BackSwapsTheAtlasesTellsTheHostAndStartsANewGameSce
         scene->OnChgLanguageBackBtnClick(layer->getChgLanguageBackBtn(), kEnded);
         tap(layer->getChgLanguageBackBtn());
         EXPECT_EQ(host_.messages().size(), sent);
+        // Nor does a language tapped before the new game scene takes over.
+        tap(languages[(c.chosen + 1) % 3]);
+        EXPECT_EQ(DataDefine::GetInstance()->getLangeage(), c.chosen);
+        EXPECT_EQ(layer->getChooseLangeage(), c.chosen);
 
         frames(1, 1.0f / 30);
         EXPECT_NE(dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
