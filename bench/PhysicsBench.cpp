@@ -153,6 +153,7 @@ public:
     explicit BareField(const std::vector<AlienSetup>& setups) : space_(cpSpaceNew()) {
         limits_.reserve(setups.size());  // bodies point into it
         cpSpaceSetGravity(space_, cpv(0, -kGravity));
+        cpSpaceSetIterations(space_, engine::PhysicsWorld::kSolverIterations);
         for (const WallSetup& wall : walls()) {
             cpBody* body = cpSpaceAddBody(space_, cpBodyNewStatic());
             cpBodySetPosition(body, cpv(wall.centre.x, wall.centre.y));

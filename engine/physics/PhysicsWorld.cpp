@@ -70,9 +70,7 @@ struct PhysicsWorldCallbacks {
 PhysicsWorld::PhysicsWorld() {
     swallowLibraryBanner();
     space_ = cpSpaceNew();
-    // More solver passes than the library's 10: a small body squeezed against a wall by a crowd
-    // of big ones is otherwise pushed through it and lost from the field.
-    cpSpaceSetIterations(space_, 30);
+    cpSpaceSetIterations(space_, kSolverIterations);
     handler_ = cpSpaceAddDefaultCollisionHandler(space_);
     handler_->beginFunc = PhysicsWorldCallbacks::begin;
     handler_->preSolveFunc = PhysicsWorldCallbacks::preSolve;

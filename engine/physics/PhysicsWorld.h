@@ -27,6 +27,10 @@ namespace engine {
 
 class PhysicsWorld {
 public:
+    // Solver passes per step, more than the library's 10: a small body squeezed against a wall
+    // by a crowd of big ones is otherwise pushed through it and lost from the field.
+    static constexpr int kSolverIterations = 30;
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -206,7 +206,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         engine::DelayTime::create(0.5f), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
 
     auto showRewards = [this, fill, coinPoint, coins, exp] {
-        engine::Node* expLabel = LabelOrEmpty("fonts/digital_01.fnt", "+" + NumberToStdString(exp));
+        engine::Node* expLabel = LabelOrEmpty("fonts/digital_01.fnt", std::string("+").append(NumberToStdString(exp)));
         expLabel->setScale(2.5f);
         expLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         expLabel->setGlobalZOrder(2.0f);
@@ -221,7 +221,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
             }),
             engine::RemoveSelf::create()));
 
-        engine::Node* coinLabel = LabelOrEmpty("fonts/digital_02.fnt", "+" + NumberToStdString(coins));
+        engine::Node* coinLabel = LabelOrEmpty("fonts/digital_02.fnt", std::string("+").append(NumberToStdString(coins)));
         coinLabel->setScale(2.5f);
         coinLabel->setGlobalZOrder(2.0f);
         coinLabel->setPosition(coinPoint);
