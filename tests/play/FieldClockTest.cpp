@@ -160,4 +160,30 @@ TEST_F(FieldClockTest, PauseStopsARunningReplay) {
     EXPECT_TRUE(field()->isScheduled("ElapsedTimer") || field()->isScheduled("Timer"));
 }
 
+TEST_F(FieldClockTest, SavedAliensOutsideTheScreenComeBackAtTheCentre) {
+    struct Case {
+        engine::Vec2 saved;
+        engine::Vec2 restored;
+    };
+    const Case cases[] = {
+        {{-5.0f, 600.0f}, {360.0f, 640.0f}}, {{725.0f, 600.0f}, {360.0f, 640.0f}},
+        {{300.0f, 1281.0f}, {360.0f, 640.0f}}, {{300.0f, -1.0f}, {360.0f, 640.0f}},
+        {{0.0f, 600.0f}, {0.0f, 600.0f}},     {{720.0f, 600.0f}, {720.0f, 600.0f}},
+        {{300.0f, 600.0f}, {300.0f, 600.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved at (" << c.saved.x << ", " << c.saved.y << ")");
+        TheFieldAlienData data;
+        data.AlienPos = c.saved;
+        user()->SetTheFieldAlien({{eAlienType_0, {data}}});
+        user()->save();
+        Restart();
+        ASSERT_EQ(field()->getAlienVec().size(), 1u);
+        // One physics step has run since: a body saved inside a wall is already being pushed out.
+        const engine::Vec2 at = field()->getAlienVec()[0]->getsprite()->getPosition();
+        EXPECT_NEAR(at.x, c.restored.x, 25.0f);
+        EXPECT_NEAR(at.y, c.restored.y, 25.0f);
+    }
+}
+
 }  // namespace
