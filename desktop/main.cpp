@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,29 @@
 #include "game/host/AndroidEventMgr.h"
 
 namespace {
+
+// Ctrl-C and termination leave the game as the confirmed back key does: saved, then ended. A
+// second signal while the game finishes ends the process at once.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void onStopSignal(int) { stopSignalled = 1; }
+
+void catchStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void leaveIfSignalled(DesktopHost& host) {
+    if (stopSignalled != 1) return;
+    stopSignalled = 2;
+    engine::log("orbling: stop requested, leaving the game");
+    host.post(DesktopHost::kExitGame);
+}
 
 double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -176,6 +200,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         const bool lastFrame = options.frames && frame >= *options.frames;
         if (lastFrame && !options.screenshot.empty()) captureNextFrame(options.screenshot);
         runner.runFrame(dt);
+        leaveIfSignalled(host);
         host.update(dt);
         if (lastFrame) break;
         const double wait = director->getAnimationInterval() - (secondsNow() - start);
@@ -230,6 +255,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
     while (!director->isEnded() && !(options.frames && frame >= *options.frames)) {
         replay.beforeFrame(frame * static_cast<double>(dt));
         runner.step(1);
+        leaveIfSignalled(host);
         host.update(dt);
         ++frame;
     }
@@ -279,6 +305,7 @@ int main(int argc, char** argv) {
     files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options.dataDir);
     engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
+    catchStopSignals();
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT);
     host.attach();

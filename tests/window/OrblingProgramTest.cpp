@@ -179,6 +179,15 @@ TEST(OrblingProgram, HeadlessRunWritesItsLastFrame) {
     EXPECT_TRUE(hasContent(loadFrame(dir.path() + "last.png")));
 }
 
+TEST(OrblingProgram, TerminationLeavesTheGameSaved) {
+    testing_support::TempDir dir;
+    ProgramRun run = runOrbling("--size 360x640 --data-dir " + dir.path() + "data", dir.path(),
+                                "timeout --preserve-status -k 20 -s TERM 5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "data/_0"));
+}
+
 TEST(OrblingProgram, StartMistakesAreExplained) {
     struct Case {
         std::string args;
