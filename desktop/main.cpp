@@ -33,8 +33,8 @@
 
 namespace {
 
-// Ctrl-C and termination leave the game as the confirmed back key does: saved, then ended. A
-// second signal while the game finishes ends the process at once.
+// Ctrl-C and termination leave the game as the confirmed back key does: saved, then ended.
+// Signals that follow (a terminal and `timeout` may deliver one twice) change nothing more.
 volatile std::sig_atomic_t stopSignalled = 0;
 
 void onStopSignal(int) { stopSignalled = 1; }
@@ -43,7 +43,6 @@ void catchStopSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action {};
     action.sa_handler = onStopSignal;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
