@@ -230,6 +230,8 @@ bool ShopLayer::init() {
     BindInfo(file, m_PlanetInfo, "Planet_Pic", "Planet_Name", "condition_%d", m_PlanetInfoNodes);
     m_PlanetInfoNodes.UseMark = file.Find<engine::Node>(m_PlanetInfo, "PlanetUse");
     m_PlanetInfoNodes.HaveMark = file.Find<engine::Node>(m_PlanetInfo, "PlanetHave");
+    m_PlanetInfoNodes.BuyBtnNode = file.Find<engine::Node>(m_PlanetInfo, "BuyBtnNode");
+    m_PlanetInfoNodes.UseBtnNode = file.Find<engine::Node>(m_PlanetInfo, "UseBtnNode");
     bind(m_PlanetBackground, &ShopLayer::OnPlanetInfoCloseBtnClick);
     bind(m_PlanetInfoCancelBtn, &ShopLayer::OnPlanetInfoCloseBtnClick);
     bind(m_PlanetInfoBuyBtn, &ShopLayer::OnPlanetInfoBuyBtnClick);
@@ -245,6 +247,8 @@ bool ShopLayer::init() {
     BindInfo(file, m_BuildInfo, "Build_Pic", "Build_Name", "condition_%d", m_BuildInfoNodes);
     m_BuildInfoNodes.UseMark = file.Find<engine::Node>(m_BuildInfo, "BuildUse");
     m_BuildInfoNodes.HaveMark = file.Find<engine::Node>(m_BuildInfo, "BuildHave");
+    m_BuildInfoNodes.BuyBtnNode = file.Find<engine::Node>(m_BuildInfo, "BuyBtnNode");
+    m_BuildInfoNodes.UseBtnNode = file.Find<engine::Node>(m_BuildInfo, "UseBtnNode");
     bind(m_BuildBackground, &ShopLayer::OnBuildInfoCloseBtnClick);
     bind(m_BuildInfoCancelBtn, &ShopLayer::OnBuildInfoCloseBtnClick);
     bind(m_BuildInfoBuyBtn, &ShopLayer::OnBuildInfoBuyBtnClick);
@@ -312,8 +316,6 @@ void ShopLayer::BindInfo(const PanelFile& file, engine::Node* info, const char* 
     nodes.Pic = file.Find<engine::Sprite>(info, pic);
     nodes.Name = file.Find<engine::Sprite>(info, name);
     for (int i = 0; i < 4; ++i) nodes.Conditions[i] = file.Find<engine::Sprite>(info, numbered(condition, i + 1));
-    nodes.BuyBtnNode = file.Find<engine::Node>(info, "BuyBtnNode");
-    nodes.UseBtnNode = file.Find<engine::Node>(info, "UseBtnNode");
 }
 
 void ShopLayer::ShowLayer() {

@@ -1,6 +1,7 @@
-// The panels drawn with the baked atlases of each interface language on the software renderer:
-// each panel puts its box over the dimmed screen. With ORBLING_DUMP_FRAMES set to a directory,
-// every picture is also written there as <panel>-<language>.png, to look at.
+// The panels drawn from the baked scene files and atlases of each interface language on the
+// software renderer: every node a panel binds is in its scene file, and each panel puts its box
+// over the dimmed screen. With ORBLING_DUMP_FRAMES set to a directory, every picture is also
+// written there as <panel>-<language>.png, to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ class PanelPictureTest : public PanelFixture {
 protected:
     void SetUp() override {
         PanelFixture::SetUp();
-        engine::FileUtils::getInstance().addSearchPath(std::string(ORBLING_ASSET_DIR) + "/");
+        engine::FileUtils::getInstance().setSearchPaths({std::string(ORBLING_ASSET_DIR) + "/"});
         target_.renderer().setViewport(engine::Rect(0, 0, 360, 640), engine::Size(720, 1280));
     }
     void TearDown() override {
@@ -57,6 +58,9 @@ protected:
         if (const char* dir = std::getenv("ORBLING_DUMP_FRAMES"))
             image.savePNG(std::string(dir) + "/" + name + "-" + std::to_string(language) + ".png");
         panel->removeFromParent();
+        for (const std::string& line : log_.lines())
+            EXPECT_TRUE(line.find("studio/") == std::string::npos) << line;
+        log_.clear();
         return image;
     }
 
