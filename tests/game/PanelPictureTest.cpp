@@ -123,6 +123,27 @@ TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage)
             return layer;
         });
         EXPECT_TRUE(differs(planet.getPixel(180, 320), planet.getPixel(5, 5)));
+
+        engine::Image crystals = draw("ShopCrystal", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            layer->ShowLayer();
+            layer->OnCrystalTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            return layer;
+        });
+        EXPECT_TRUE(differs(crystals.getPixel(180, 320), crystals.getPixel(5, 5)));
+
+        engine::Image building = draw("ShopBuildOwned", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->AddBuildingData(eBuildingType_1);
+            layer->ShowLayer();
+            layer->OnBuildTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            layer->OnBuildItemBtnClick(StudioUiExporter::GetNodeByName(layer, "Build2Btn"),
+                                       engine::ui::Widget::TouchEventType::ENDED);
+            return layer;
+        });
+        EXPECT_TRUE(differs(building.getPixel(180, 320), building.getPixel(5, 5)));
     }
 }
 
