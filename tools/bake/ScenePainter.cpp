@@ -183,34 +183,137 @@ Image ScenePainter::background(const JsonValue& planet, int w, int h) const {
     return image;
 }
 
+namespace {
+
+// Places a feature drawn around (0, 0) at a point on the globe's face, flattened toward the rim
+// as a mark on a sphere seen from the front would be. Returns false for points off the face.
+bool onSphere(cairo_t* cr, double c, double r, double u, double v) {
+    double d = std::sqrt(u * u + v * v);
+    if (d >= 0.97) return false;
+    cairo_translate(cr, c + u * r, c + v * r);
+    if (d > 0.01) {
+        cairo_rotate(cr, std::atan2(v, u));
+        cairo_scale(cr, std::sqrt(1 - d * d), 1);
+        cairo_rotate(cr, -std::atan2(v, u));
+    }
+    return true;
+}
+
+// Surface marks of a globe: craters, cloud wisps, spots, a storm eye, sparkles. Sizes are
+// fractions of the globe's radius; positions are seeded so every bake draws the same planet.
+void globeFeatures(cairo_t* cr, const JsonValue& planet, double c, double r) {
+    if (!has(planet, "globeFeatures")) return;
+    std::minstd_rand random(integer(planet, "seed", 1) * 7 + 3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const auto& f : planet["globeFeatures"].GetArray()) {
+        std::string kind = text(f, "kind");
+        int count = integer(f, "count", 4);
+        double s0 = number(f, "size0", 0.1), s1 = number(f, "size1", 0.2);
+        Colour col = colour(f, "colour", Colour{1, 1, 1, 0.8});
+        for (int i = 0; i < count; ++i) {
+            double u = number(f, "x", unit(random) * 1.7 - 0.85), v = number(f, "y", unit(random) * 1.7 - 0.85);
+            double s = (s0 + unit(random) * (s1 - s0)) * r;
+            cairo_save(cr);
+            if (!onSphere(cr, c, r, u, v)) {
+                cairo_restore(cr);
+                continue;
+            }
+            if (kind == "crater") {
+                ellipsePath(cr, 0, 0, s, s);
+                setColour(cr, col);
+                cairo_fill(cr);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 0, 0, s * 0.92, M_PI * 0.75, M_PI * 1.75);
+                setColour(cr, col.darker(0.35));
+                cairo_set_line_width(cr, std::max(1.2, s * 0.22));
+                cairo_stroke(cr);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 0, 0, s * 1.02, -M_PI * 0.25, M_PI * 0.75);
+                setColour(cr, col.lighter(0.45).withAlpha(0.8));
+                cairo_set_line_width(cr, std::max(1.0, s * 0.16));
+                cairo_stroke(cr);
+            } else if (kind == "cloud") {
+                const double puffs[][3] = {{0, 0, 1.0}, {-1.1, 0.15, 0.65}, {1.15, 0.1, 0.7}, {0.45, -0.35, 0.6}};
+                for (const auto& p : puffs) ellipsePath(cr, p[0] * s, p[1] * s, p[2] * s * 1.3, p[2] * s * 0.7);
+                setColour(cr, col);
+                cairo_fill(cr);
+            } else if (kind == "spot") {
+                ellipsePath(cr, 0, 0, s, s * 0.9);
+                setColour(cr, col);
+                cairo_fill(cr);
+                gloss(cr, -s * 0.3, -s * 0.3, s * 0.35, s * 0.22, 0.55);
+            } else if (kind == "storm") {
+                ellipsePath(cr, 0, 0, s * 1.6, s);
+                setColour(cr, col);
+                cairo_fill(cr);
+                ellipsePath(cr, 0, 0, s * 1.0, s * 0.6);
+                setColour(cr, col.lighter(0.3));
+                cairo_fill(cr);
+                ellipsePath(cr, s * 0.1, 0, s * 1.6, s);
+                setColour(cr, col.darker(0.3).withAlpha(0.7));
+                cairo_set_line_width(cr, std::max(1.0, s * 0.15));
+                cairo_stroke(cr);
+            } else if (kind == "sparkle") {
+                starPath(cr, 0, 0, s, s * 0.28, 4, 0);
+                setColour(cr, col);
+                cairo_fill(cr);
+            } else if (kind == "glow") {
+                cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, s);
+                cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, col.a);
+                cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+                cairo_set_source(cr, g);
+                cairo_arc(cr, 0, 0, s, 0, 2 * M_PI);
+                cairo_fill(cr);
+                cairo_pattern_destroy(g);
+            } else {
+                throw std::runtime_error("unknown globe feature \"" + kind + "\"");
+            }
+            cairo_restore(cr);
+        }
+    }
+}
+
+}  // namespace
+
 Image ScenePainter::globe(const JsonValue& planet, int size) const {
     Image image(size, size);
     cairo_t* cr = image.context();
     const JsonValue& bands = member(planet, "globe");
-    double c = size / 2.0, r = size * 0.36;
     bool ringed = flag(planet, "globeRing", false);
+    double c = size / 2.0, r = size * (ringed ? 0.32 : 0.38);
+    Colour base = listColour(bands, 0);
     Colour ringColour = colour(planet, "globeRingColour", Colour::parse("#ffe7a3"));
     auto ringHalf = [&](bool front) {
         cairo_save(cr);
         cairo_translate(cr, c, c);
         cairo_rotate(cr, -0.35);
-        cairo_scale(cr, r * 1.55, r * 0.42);
+        cairo_scale(cr, r * 1.42, r * 0.4);
         cairo_new_sub_path(cr);
         cairo_arc(cr, 0, 0, 1, front ? 0 : M_PI, front ? M_PI : 2 * M_PI);
         cairo_restore(cr);
-        setColour(cr, ringColour.darker(0.45));
-        cairo_set_line_width(cr, size * 0.075);
+        setColour(cr, ringColour.darker(front ? 0.35 : 0.55));
+        cairo_set_line_width(cr, size * 0.07);
         cairo_stroke_preserve(cr);
-        setColour(cr, ringColour);
-        cairo_set_line_width(cr, size * 0.045);
+        setColour(cr, front ? ringColour : ringColour.darker(0.2));
+        cairo_set_line_width(cr, size * 0.042);
+        cairo_stroke_preserve(cr);
+        setColour(cr, ringColour.lighter(0.5).withAlpha(0.7));
+        cairo_set_line_width(cr, size * 0.01);
         cairo_stroke(cr);
     };
-    softShadow(cr, c, c + r * 0.95, r * 0.9, r * 0.2, 0.3);
+    // A faint atmosphere around the globe in its main colour.
+    cairo_pattern_t* halo = cairo_pattern_create_radial(c, c, r * 0.95, c, c, r * 1.22);
+    cairo_pattern_add_color_stop_rgba(halo, 0, base.r, base.g, base.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(halo, 1, base.r, base.g, base.b, 0);
+    cairo_set_source(cr, halo);
+    cairo_arc(cr, c, c, r * 1.22, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
     if (ringed) ringHalf(false);
     ellipsePath(cr, c, c, r, r);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    setColour(cr, listColour(bands, 0));
+    setColour(cr, base);
     cairo_fill(cr);
     for (rapidjson::SizeType i = 1; i < bands.Size(); ++i) {
         double y = c - r + 2 * r * i / bands.Size();
@@ -222,17 +325,31 @@ Image ScenePainter::globe(const JsonValue& planet, int size) const {
         setColour(cr, listColour(bands, i));
         cairo_fill(cr);
     }
-    cairo_pattern_t* shade = cairo_pattern_create_radial(c - r * 0.4, c - r * 0.4, r * 0.1, c, c, r * 1.05);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 1, 1, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(shade, 0.6, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.35);
-    cairo_set_source(cr, shade);
+    globeFeatures(cr, planet, c, r);
+    // Sunlight from the upper left: a broad highlight, then a night side toward the lower right.
+    cairo_pattern_t* light = cairo_pattern_create_radial(c - r * 0.45, c - r * 0.45, 0, c - r * 0.3, c - r * 0.3, r * 1.1);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(light, 0.55, 1, 1, 1, 0);
+    cairo_set_source(cr, light);
     cairo_paint(cr);
-    cairo_pattern_destroy(shade);
+    cairo_pattern_destroy(light);
+    cairo_pattern_t* night = cairo_pattern_create_radial(c - r * 0.35, c - r * 0.35, r * 0.7, c - r * 0.2, c - r * 0.2, r * 1.7);
+    cairo_pattern_add_color_stop_rgba(night, 0, 0.08, 0.02, 0.2, 0);
+    cairo_pattern_add_color_stop_rgba(night, 1, 0.08, 0.02, 0.2, 0.7);
+    cairo_set_source(cr, night);
+    cairo_paint(cr);
+    cairo_pattern_destroy(night);
+    // A thin back-light along the lower-right rim rounds the edge.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c, c, r * 0.96, -0.1 * M_PI, 0.6 * M_PI);
+    setColour(cr, base.lighter(0.5).withAlpha(0.55));
+    cairo_set_line_width(cr, std::max(1.5, r * 0.06));
+    cairo_stroke(cr);
+    gloss(cr, c - r * 0.42, c - r * 0.5, r * 0.22, r * 0.12, 0.75);
     cairo_restore(cr);
     ellipsePath(cr, c, c, r, r);
-    setColour(cr, listColour(bands, bands.Size() - 1).darker(0.5));
-    cairo_set_line_width(cr, std::max(2.0, size * 0.03));
+    setColour(cr, listColour(bands, bands.Size() - 1).darker(0.55));
+    cairo_set_line_width(cr, std::max(2.0, size * 0.025));
     cairo_stroke(cr);
     if (ringed) ringHalf(true);
     cairo_destroy(cr);
