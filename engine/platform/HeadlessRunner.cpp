@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
@@ -36,6 +38,9 @@ HeadlessRunner::HeadlessRunner(const Options& options) : options_(options) {
     SDL_Renderer* sdl = Renderer::createSDLRenderer(window_, options_.softwareOnly || videoDriver_ == "dummy");
     if (!sdl) return;
     renderer_ = std::make_unique<Renderer>(sdl);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0)
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 
     Director* director = Director::getInstance();
     View* view = View::create("headless");
@@ -65,7 +70,16 @@ void HeadlessRunner::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         TextureCache::getInstance().waitForPendingDecodes();
         Director::getInstance()->mainLoop(options_.frameTime);
+        finishFrame();
     }
+}
+
+void HeadlessRunner::finishFrame() {
+    // Frames are never presented, and a GL driver keeps every unpresented frame's work (and
+    // the memory behind it) queued until something waits for it: wait here, once a frame.
+    if (renderer_ == nullptr) return;
+    renderer_->flush();
+    if (glFinish_ != nullptr) glFinish_();
 }
 
 Image HeadlessRunner::readFrame() const { return renderer_ ? renderer_->readPixels() : Image(); }

@@ -52,7 +52,10 @@ public:
 private:
     Options options_;
     std::string videoDriver_;
+    void finishFrame();
+
     bool videoStarted_ = false;
+    void (*glFinish_)() = nullptr;  // set when the renderer draws through GL
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };

@@ -198,6 +198,8 @@ void Renderer::flush(Texture2D* texture, BlendMode blend) {
 
 void Renderer::present() { SDL_RenderPresent(sdl_); }
 
+void Renderer::flush() { SDL_RenderFlush(sdl_); }
+
 Image Renderer::readPixels() const {
     Size output = getOutputSize();
     Image image(static_cast<int>(output.width), static_cast<int>(output.height));

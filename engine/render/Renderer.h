@@ -79,6 +79,8 @@ public:
     // Draws the collected frame into the back buffer, then runs pending captures.
     void endFrame();
     void present();
+    // Hands the queued drawing to the driver without showing it.
+    void flush();
 
     // The back buffer as drawn by the last endFrame (call before present).
     Image readPixels() const;
