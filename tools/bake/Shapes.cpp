@@ -102,6 +102,19 @@ void ShapeLibrary::drawOps(cairo_t* cr, const JsonValue& ops, const Colour& fg) 
         } else if (kind == "shadow") {
             softShadow(cr, number(op, "cx", 0), number(op, "cy", 0), number(op, "rx", 10), number(op, "ry", 10),
                        number(op, "alpha", 0.3));
+        } else if (kind == "shade") {
+            // Side light over everything drawn so far on the shape's layer: lit at x0, shadowed
+            // toward x1; ATOP keeps the shape's own coverage, so nothing outside it darkens.
+            double x0 = number(op, "x0", 0), x1 = number(op, "x1", 100);
+            cairo_pattern_t* side = cairo_pattern_create_linear(x0, 0, x1, 0);
+            cairo_pattern_add_color_stop_rgba(side, 0, 1, 1, 1, number(op, "light", 0.3));
+            cairo_pattern_add_color_stop_rgba(side, 0.42, 1, 1, 1, 0);
+            cairo_pattern_add_color_stop_rgba(side, 0.6, 0.1, 0.03, 0.2, 0);
+            cairo_pattern_add_color_stop_rgba(side, 1, 0.1, 0.03, 0.2, number(op, "dark", 0.3));
+            cairo_set_source(cr, side);
+            cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+            cairo_paint(cr);
+            cairo_pattern_destroy(side);
         } else if (kind == "icon") {
             drawNamed(cr, text(op, "name"), number(op, "cx", 50), number(op, "cy", 50), number(op, "size", 50),
                       bake::has(op, "fill") ? resolve(text(op, "fill"), fg) : fg);
