@@ -170,18 +170,36 @@ Image UiPainter::ribbon(const JsonValue& recipe, const std::string& key, int lan
     cairo_t* cr = image.context();
     Colour c = colour(recipe, "colour", Colour::parse("#ff6b6b"));
     double tail = h * 0.42, top = 4, bottom = h - 14;
-    // Folded ends behind the band, then the band with its gloss and caption.
+    double bandLeft = tail * 0.6, bandRight = w - tail * 0.6, tuck = 16;
+    // Each end: a notched tail hanging lower behind the band, and the dark fold that joins the
+    // band's bottom corner to the tail.
     for (int side : {-1, 1}) {
-        double x = side < 0 ? 2 : w - 2, inner = side < 0 ? tail + 6 : w - tail - 6;
-        polygon(cr, {{x, top + 14}, {inner, top + 14}, {inner, h - 2}, {x, h - 2}, {x - side * tail * 0.45, (top + h) / 2 + 6}});
-        setColour(cr, c.darker(0.28));
+        double edge = side < 0 ? 2 : w - 2, corner = side < 0 ? bandLeft : bandRight;
+        double inner = corner - side * tuck, tailTop = top + 14, tailBottom = h - 2;
+        polygon(cr, {{edge, tailTop}, {inner, tailTop}, {inner, tailBottom}, {edge, tailBottom},
+                     {edge - side * tail * 0.42, (tailTop + tailBottom) / 2}});
+        candyFill(cr, c.darker(0.22), tailTop, tailBottom, c.darker(0.55), 3);
+        polygon(cr, {{corner, bottom - 2}, {inner, bottom - 2}, {inner, tailBottom}});
+        setColour(cr, c.darker(0.6));
         cairo_fill_preserve(cr);
-        setColour(cr, c.darker(0.5));
-        cairo_set_line_width(cr, 3);
+        setColour(cr, c.darker(0.7));
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
-    roundedRect(cr, tail * 0.6, top, w - tail * 1.2, bottom - top, 18);
+    roundedRect(cr, bandLeft, top, bandRight - bandLeft, bottom - top, 12);
     candyFill(cr, c, top, bottom, c.darker(0.5), 4);
+    // Stitching along the band's edges.
+    double dash[] = {7, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColour(cr, c.lighter(0.45).withAlpha(0.8));
+    cairo_set_line_width(cr, 2);
+    for (double y : {top + 7, bottom - 7}) {
+        cairo_move_to(cr, bandLeft + 12, y);
+        cairo_line_to(cr, bandRight - 12, y);
+    }
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
     gloss(cr, w * 0.38, top + (bottom - top) * 0.28, w * 0.22, (bottom - top) * 0.14, 0.55);
     text_.drawInto(cr, strings_.get(key, language), style(text(recipe, "captionStyle", "title")), language, w / 2.0,
                    (top + bottom) / 2.0, w - tail * 1.6);
