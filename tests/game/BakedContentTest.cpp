@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -128,6 +129,37 @@ TEST(BakedContent, EveryAtlasParsesAndItsFramesLieInsideItsTexture) {
         for (const auto& [frame, r] : atlas.frames) {
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= texture->w && r.y + r.h <= texture->h)
                 << frame;
+        }
+        SDL_FreeSurface(texture);
+    }
+}
+
+// A filtered sample at a frame's edge reaches half a texel outside it; the pixel ring around each
+// frame must repeat the frame's own edge, or a small picture stretched across the screen (the
+// guide's darkening) fades out towards the screen's edges.
+TEST(BakedContent, EveryFrameIsRingedWithItsOwnEdgePixels) {
+    std::vector<std::string> all = kSharedAtlases;
+    for (int language = 0; language < 3; ++language)
+        for (const auto& name : languageAtlases(language)) all.push_back(name);
+    for (const auto& name : all) {
+        SCOPED_TRACE(name);
+        Atlas atlas = loadAtlas(name);
+        SDL_Surface* texture = loadPng(kAssets + "/image/" + atlas.texture);
+        ASSERT_NE(texture, nullptr) << IMG_GetError();
+        auto pixel = [texture](int x, int y) {
+            const auto* row = static_cast<const Uint8*>(texture->pixels) + y * texture->pitch;
+            return std::array<Uint8, 4>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+        };
+        for (const auto& [frame, r] : atlas.frames) {
+            int mismatches = 0;
+            for (int y = r.y - 1; y <= r.y + r.h; ++y)
+                for (int x = r.x - 1; x <= r.x + r.w; ++x) {
+                    bool ring = x < r.x || y < r.y || x == r.x + r.w || y == r.y + r.h;
+                    if (!ring || x < 0 || y < 0 || x >= texture->w || y >= texture->h) continue;
+                    int edgeX = std::clamp(x, r.x, r.x + r.w - 1), edgeY = std::clamp(y, r.y, r.y + r.h - 1);
+                    if (pixel(x, y) != pixel(edgeX, edgeY)) ++mismatches;
+                }
+            EXPECT_EQ(mismatches, 0) << frame;
         }
         SDL_FreeSurface(texture);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,7 +15,10 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneLoader.h"
@@ -145,6 +149,48 @@ TEST_P(SceneFilesTest, GuideWindowsLieOverTheWidgetsTheyIntroduce) {
         // And the window is no larger than a snug frame around the widget.
         EXPECT_LE(hole.width, (high.x - low.x) * 1.25);
         EXPECT_LE(hole.height, (high.y - low.y) * 1.25);
+    }
+}
+
+// The mascot beside each guide bubble must leave the bubble's words readable in every language:
+// its picture's box stays clear of every line of text drawn in the bubble.
+TEST_P(SceneFilesTest, GuideMascotLeavesTheBubbleTextClear) {
+    for (const char* file :
+         {"studio/NewHand1.csb", "studio/NewHand2.csb", "studio/NewHand3.csb", "studio/NewHand4.csb", "studio/NewHand5.csb"}) {
+        SCOPED_TRACE(file);
+        engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode(file));
+        ASSERT_NE(root.get(), nullptr);
+        auto* note = dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(root.get(), "Note"));
+        auto* mascot = dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(root.get(), "Guide"));
+        ASSERT_TRUE(note && mascot && note->getSpriteFrame() && note->getSpriteFrame()->getTexture());
+        const engine::SpriteFrame* frame = note->getSpriteFrame();
+        engine::Image atlas;
+        ASSERT_TRUE(atlas.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(frame->getTexture()->getPath())));
+        // Text is the bubble's only dark opaque ink (the fill is cream, the rim orange, the shadow faint).
+        const engine::Rect& r = frame->getRect();
+        int top = -1, bottom = -1, left = -1, right = -1;
+        for (int y = 0; y < static_cast<int>(r.size.height); ++y)
+            for (int x = 0; x < static_cast<int>(r.size.width); ++x) {
+                engine::Color4B c = atlas.getPixel(static_cast<int>(r.origin.x) + x, static_cast<int>(r.origin.y) + y);
+                if (c.a < 200 || c.r > 140) continue;
+                if (top < 0) top = y;
+                bottom = y;
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+            }
+        ASSERT_GE(top, 0) << "no text in the bubble";
+        // Picture rows run downwards, node space upwards.
+        const float h = r.size.height;
+        engine::Vec2 textLow = note->convertToWorldSpace({static_cast<float>(left), h - bottom - 1});
+        engine::Vec2 textHigh = note->convertToWorldSpace({static_cast<float>(right + 1), h - top});
+        const engine::Size& size = mascot->getContentSize();
+        engine::Vec2 low = mascot->convertToWorldSpace({0, 0});
+        engine::Vec2 high = mascot->convertToWorldSpace({size.width, size.height});
+        bool apart = high.x <= textLow.x || low.x >= textHigh.x || high.y <= textLow.y || low.y >= textHigh.y;
+        EXPECT_TRUE(apart) << "mascot " << low.x << "," << low.y << " - " << high.x << "," << high.y << " over text "
+                           << textLow.x << "," << textLow.y << " - " << textHigh.x << "," << textHigh.y;
+        // And the whole mascot is on the screen.
+        EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= 720 && high.y <= 1280);
     }
 }
 

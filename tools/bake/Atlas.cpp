@@ -14,8 +14,11 @@ namespace bake {
 
 namespace {
 
-// Gap between frames, so that filtering at a frame's edge never samples its neighbour.
-constexpr int kPadding = 2;
+// Ring around each frame holding copies of its edge pixels, so that filtering at a frame's edge
+// samples the frame's own colour, never a neighbour nor an empty gap (an empty gap fades the
+// edges of a small picture stretched across the screen).
+constexpr int kBorder = 1;
+constexpr int kPadding = 2 * kBorder;
 constexpr int kMaxWidth = 4096;
 
 struct Placement {
@@ -49,7 +52,7 @@ std::vector<Placement> pack(const std::vector<Frame>& frames, int& width, int& h
             x = 0;
             rowHeight = 0;
         }
-        placements.push_back({index, x, y});
+        placements.push_back({index, x + kBorder, y + kBorder});
         x += image.width() + kPadding;
         rowHeight = std::max(rowHeight, image.height() + kPadding);
     }
@@ -110,7 +113,7 @@ void AtlasSet::write(const std::string& imageDir) const {
                   [&](const Placement& a, const Placement& b) { return frames[a.index].name < frames[b.index].name; });
         for (const Placement& p : byName) {
             const Frame& frame = frames[p.index];
-            texture.paste(frame.image, p.x, p.y);
+            texture.pasteWithBorder(frame.image, p.x, p.y, kBorder);
             writer.Key(frame.name.c_str());
             writer.StartObject();
             writer.Key("x"), writer.Int(p.x);

@@ -1,6 +1,7 @@
 #include "tools/bake/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -51,6 +52,23 @@ void Image::paste(const Image& source, double x, double y, double scale) {
     if (scale != 1.0) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_destroy(cr);
+}
+
+void Image::pasteWithBorder(const Image& source, int x, int y, int border) {
+    cairo_surface_flush(surface_);
+    cairo_surface_flush(source.surface_);
+    const unsigned char* from = cairo_image_surface_get_data(source.surface_);
+    const int fromStride = cairo_image_surface_get_stride(source.surface_);
+    unsigned char* to = cairo_image_surface_get_data(surface_);
+    const int toStride = cairo_image_surface_get_stride(surface_);
+    for (int ty = std::max(0, y - border); ty < std::min(height_, y + source.height_ + border); ++ty) {
+        const int sy = std::clamp(ty - y, 0, source.height_ - 1);
+        const auto* sourceRow = reinterpret_cast<const uint32_t*>(from + sy * fromStride);
+        auto* row = reinterpret_cast<uint32_t*>(to + ty * toStride);
+        for (int tx = std::max(0, x - border); tx < std::min(width_, x + source.width_ + border); ++tx)
+            row[tx] = sourceRow[std::clamp(tx - x, 0, source.width_ - 1)];
+    }
+    cairo_surface_mark_dirty(surface_);
 }
 
 void writePngs(const std::vector<std::pair<const Image*, std::string>>& jobs) {

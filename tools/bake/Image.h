@@ -28,6 +28,10 @@ public:
     void writePng(const std::string& path) const;
     // Copies `source` with its top-left corner at (x, y), scaled by `scale`.
     void paste(const Image& source, double x, double y, double scale = 1.0);
+    // Copies `source` unscaled with its top-left corner at (x, y) and repeats its outermost rows
+    // and columns `border` pixels outwards, so that a filtered sample at the copy's edge sees the
+    // edge's own colour rather than what lies beside it.
+    void pasteWithBorder(const Image& source, int x, int y, int border);
     // Fraction of pixels whose alpha is above half; used to check that a picture holds ink.
     double coverage() const;
 
