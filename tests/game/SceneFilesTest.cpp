@@ -10,12 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/render/Image.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -192,6 +195,53 @@ TEST_P(SceneFilesTest, GuideMascotLeavesTheBubbleTextClear) {
         // And the whole mascot is on the screen.
         EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= 720 && high.y <= 1280);
     }
+}
+
+// A sale shows "+N" in the HUD count's font at 2.5 times, 10 points right of and 50 below the
+// count's position, floating 10 points up as it fades. Its digits must stay beneath the count's
+// digits, so that both read.
+TEST_P(SceneFilesTest, SaleCoinRewardShowsBeneathTheHudCoinCount) {
+    constexpr const char* kFont = "fonts/digital_02.fnt";
+    const engine::Vec2 kOffset(10.0f, -50.0f);
+    constexpr float kScale = 2.5f, kFloat = 10.0f;
+    engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode("studio/Main.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    auto* count = dynamic_cast<engine::ui::TextBMFont*>(StudioUiExporter::GetNodeByName(root.get(), "CoinLable"));
+    ASSERT_NE(count, nullptr);
+    ASSERT_EQ(count->getFntFile(), kFont);
+    count->setString("0123456789");
+
+    // The rows of a line, counted down from its top, that the digits and the plus sign ink.
+    engine::BitmapFont* font = engine::BitmapFont::getOrLoad(kFont);
+    ASSERT_TRUE(font && font->getPage(0));
+    engine::Image page;
+    ASSERT_TRUE(page.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(font->getPage(0)->getPath())));
+    int inkTop = font->getLineHeight(), inkBottom = 0;
+    for (char32_t c : std::u32string_view(U"+0123456789")) {
+        const engine::BitmapFont::Glyph* glyph = font->getGlyph(c);
+        ASSERT_NE(glyph, nullptr);
+        for (int y = 0; y < glyph->height; ++y)
+            for (int x = 0; x < glyph->width; ++x)
+                if (page.getPixel(glyph->x + x, glyph->y + y).a > 127) {
+                    inkTop = std::min(inkTop, glyph->yOffset + y);
+                    inkBottom = std::max(inkBottom, glyph->yOffset + y + 1);
+                }
+    }
+    ASSERT_LT(inkTop, inkBottom);
+    auto inkLow = [&](engine::Node* label) {
+        return label->convertToWorldSpace({0, label->getContentSize().height - inkBottom}).y;
+    };
+    auto inkHigh = [&](engine::Node* label) {
+        return label->convertToWorldSpace({0, label->getContentSize().height - inkTop}).y;
+    };
+
+    engine::RefPtr<engine::Node> reward(engine::Label::createWithBMFont(kFont, "+8"));
+    ASSERT_NE(reward.get(), nullptr);
+    reward->setScale(kScale);
+    reward->setPosition(count->getParent()->convertToWorldSpace(count->getPosition()) + kOffset);
+    EXPECT_LE(inkHigh(reward.get()) + kFloat, inkLow(count));
+    // Still close enough to be read as the count's change.
+    EXPECT_GE(inkHigh(reward.get()), inkLow(count) - 40.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SceneFilesTest, ::testing::Values(0, 1, 2));
