@@ -133,6 +133,17 @@ TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage)
         });
         EXPECT_TRUE(differs(crystals.getPixel(180, 320), crystals.getPixel(5, 5)));
 
+        engine::Image builds = draw("ShopBuildList", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(2);
+            user_->AddBuildingData(eBuildingType_1);
+            layer->ShowLayer();
+            layer->OnBuildTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            return layer;
+        });
+        EXPECT_TRUE(differs(builds.getPixel(180, 320), builds.getPixel(5, 5)));
+
         engine::Image building = draw("ShopBuildOwned", language, [this] {
             ShopLayer* layer = ShopLayer::Create();
             scene_->addChild(layer);
