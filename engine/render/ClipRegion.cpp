@@ -16,6 +16,16 @@ Vertex lerp(const Vertex& from, const Vertex& to, float t) {
             from.texCoord + (to.texCoord - from.texCoord) * t};
 }
 
+// Where the edge between `a` and `b` (at signed distances da and db from the cutting line)
+// meets the line. Worked out from the same endpoint whichever way the edge is walked, so that
+// two triangles sharing the edge get bit-identical points: a rasteriser that snaps vertices to
+// its pixel grid could put points a rounding error apart a pixel apart and open or double the
+// seam.
+Vertex cut(const Vertex& a, float da, const Vertex& b, float db) {
+    const bool aFirst = a.position.x != b.position.x ? a.position.x < b.position.x : a.position.y < b.position.y;
+    return aFirst ? lerp(a, b, da / (da - db)) : lerp(b, a, db / (db - da));
+}
+
 }  // namespace
 
 ClipRegion ClipRegion::everything() {
@@ -57,12 +67,24 @@ ClipRegion ClipRegion::insideQuad(const Vec2 (&corners)[4]) {
 ClipRegion ClipRegion::outsideQuad(const Vec2 (&corners)[4]) {
     HalfPlane edges[4];
     if (!edgesOf(corners, edges)) return everything();
-    // Piece i: outside edge i while inside every earlier edge; together they tile the complement.
+    // Piece i: outside edge i, within the wedge that the rays from the quad's centre through
+    // the edge's two corners bound. Neighbouring pieces meet along a whole ray, from a corner
+    // outwards, so every seam has the same ends on both sides: a rasteriser that snaps
+    // vertices to its grid (SDL's software one) opens or overlaps a seam that ends on the
+    // middle of another piece's side.
+    const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    // Ray i passes through the centre and corner i; its inside holds corner i + 1.
+    HalfPlane rays[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 along = corners[i] - centre;
+        HalfPlane ray{-along.y, along.x, along.y * centre.x - along.x * centre.y};
+        if (ray.eval(corners[(i + 1) % 4]) < 0.0f) ray = {-ray.a, -ray.b, -ray.c};
+        rays[i] = ray;
+    }
     ClipRegion region;
     for (int i = 0; i < 4; ++i) {
-        Piece piece(edges, edges + i);
-        piece.push_back({-edges[i].a, -edges[i].b, -edges[i].c});
-        region.pieces_.push_back(std::move(piece));
+        const HalfPlane& next = rays[(i + 1) % 4];
+        region.pieces_.push_back({{-edges[i].a, -edges[i].b, -edges[i].c}, rays[i], {-next.a, -next.b, -next.c}});
     }
     return region;
 }
@@ -92,7 +114,7 @@ void ClipRegion::clipPolygon(const std::vector<Vertex>& polygon,
                 const Vertex& to = current[(i + 1) % current.size()];
                 float df = plane.eval(from.position), dt = plane.eval(to.position);
                 if (df >= 0.0f) next.push_back(from);
-                if ((df >= 0.0f) != (dt >= 0.0f)) next.push_back(lerp(from, to, df / (df - dt)));
+                if ((df >= 0.0f) != (dt >= 0.0f)) next.push_back(cut(from, df, to, dt));
             }
             current.swap(next);
             if (current.size() < 3) break;

@@ -116,14 +116,16 @@ void Renderer::addClipped(Command& command, const Vertex* vertices, const int* i
     std::vector<Vertex> triangle(3);
     for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
         for (int k = 0; k < 3; ++k) triangle[k] = vertices[indices[i + k]];
+        // Each triangle of a part gets vertices of its own: SDL's software renderer draws two
+        // triangles sharing a diagonal of an upright rectangle as a rectangle, rounded unlike
+        // the triangles around it, which opens or doubles a seam where the parts meet.
         clips_.back().clipPolygon(triangle, [&](const std::vector<Vertex>& part) {
-            int base = static_cast<int>(command.vertexCount);
-            vertices_.insert(vertices_.end(), part.begin(), part.end());
-            for (std::size_t k = 1; k + 1 < part.size(); ++k) {
-                indices_.insert(indices_.end(), {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
-                command.indexCount += 3;
-            }
-            command.vertexCount += static_cast<std::uint32_t>(part.size());
+            for (std::size_t k = 1; k + 1 < part.size(); ++k)
+                for (const Vertex* v : {&part[0], &part[k], &part[k + 1]}) {
+                    indices_.push_back(static_cast<int>(command.vertexCount++));
+                    vertices_.push_back(*v);
+                }
+            command.indexCount += static_cast<std::uint32_t>(3 * (part.size() - 2));
         });
     }
 }
@@ -167,20 +169,82 @@ void Renderer::endFrame() {
             flush(batchTexture, batchBlend);
         batchTexture = command.texture;
         batchBlend = command.blend;
-        int base = static_cast<int>(batchVertices_.size());
-        for (std::uint32_t v = 0; v < command.vertexCount; ++v) {
-            const Vertex& in = vertices_[command.firstVertex + v];
-            batchVertices_.push_back({{viewport.origin.x + in.position.x * sx,
-                                       viewport.origin.y + (design.height - in.position.y) * sy},
-                                      {in.color.r, in.color.g, in.color.b, in.color.a},
-                                      {in.texCoord.x, in.texCoord.y}});
-        }
-        for (std::uint32_t i = 0; i < command.indexCount; ++i)
-            batchIndices_.push_back(base + indices_[command.firstIndex + i]);
+        appendToBatch(command, [&](const Vertex& in) {
+            SDL_FPoint at{viewport.origin.x + in.position.x * sx, viewport.origin.y + (design.height - in.position.y) * sy};
+            // SDL's software rasteriser cuts vertex positions down to whole pixels; rounding
+            // them first makes it cover the pixels whose centres are inside, as GL does.
+            if (software_) at = {std::round(at.x), std::round(at.y)};
+            return SDL_Vertex{at, {in.color.r, in.color.g, in.color.b, in.color.a}, {in.texCoord.x, in.texCoord.y}};
+        }, std::max(sx, sy));
     }
     if (!batchIndices_.empty()) flush(batchTexture, batchBlend);
     SDL_RenderSetClipRect(sdl_, nullptr);
     runCaptures();
+}
+
+namespace {
+
+// SDL's software renderer maps texels in textured triangles with 32-bit products of a texel
+// coordinate and the triangle's area: a large triangle that samples far into a big texture
+// (a clipped piece of a stretched atlas picture) overflows them and draws wrong texels or reads
+// outside the texture. Below this product (texel coordinate x twice the area in output pixels)
+// it is exact; it overflows from about four times as much.
+constexpr float kSoftwareTexelAreaLimit = static_cast<float>(1 << 28);
+// Triangles above the limit are cut on a grid of cells this many output pixels wide, which
+// keeps the product below the limit for textures up to 8192 pixels.
+constexpr float kSoftwareCellPixels = 128.0f;
+
+}  // namespace
+
+void Renderer::appendToBatch(const Command& command, const std::function<SDL_Vertex(const Vertex&)>& toOutput,
+                             float pixelsPerPoint) {
+    const Vertex* vertices = &vertices_[command.firstVertex];
+    const int* indices = &indices_[command.firstIndex];
+    // The whole command is cut or none of it: cutting one triangle and not its neighbour would
+    // leave points on their shared edge that the neighbour does not have, and the rasteriser
+    // may then leave a seam open or draw it twice.
+    bool cut = false;
+    if (software_) {
+        const float texels = static_cast<float>(std::max(command.texture->getPixelsWide(), command.texture->getPixelsHigh()));
+        const float points = pixelsPerPoint * pixelsPerPoint;
+        for (std::uint32_t i = 0; i + 2 < command.indexCount && !cut; i += 3) {
+            const Vec2& a = vertices[indices[i]].position;
+            const Vec2& b = vertices[indices[i + 1]].position;
+            const Vec2& c = vertices[indices[i + 2]].position;
+            const float twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * points;
+            cut = texels > 1.0f && twiceArea * texels >= kSoftwareTexelAreaLimit;
+        }
+    }
+    if (!cut) {
+        const int base = static_cast<int>(batchVertices_.size());
+        for (std::uint32_t v = 0; v < command.vertexCount; ++v) batchVertices_.push_back(toOutput(vertices[v]));
+        for (std::uint32_t i = 0; i < command.indexCount; ++i) batchIndices_.push_back(base + indices[i]);
+        return;
+    }
+    // Cut in design space on cells of kSoftwareCellPixels output pixels; the pieces keep the
+    // triangles' texture coordinates and colours, interpolated.
+    const float cell = kSoftwareCellPixels / pixelsPerPoint;
+    std::vector<Vertex> triangle(3);
+    for (std::uint32_t i = 0; i + 2 < command.indexCount; i += 3) {
+        for (int k = 0; k < 3; ++k) triangle[k] = vertices[indices[i + k]];
+        float minX = triangle[0].position.x, maxX = minX, minY = triangle[0].position.y, maxY = minY;
+        for (const Vertex& v : triangle) {
+            minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+        }
+        for (float y = std::floor(minY / cell) * cell; y < maxY; y += cell)
+            for (float x = std::floor(minX / cell) * cell; x < maxX; x += cell) {
+                const Vec2 cellCorners[4] = {{x, y}, {x + cell, y}, {x + cell, y + cell}, {x, y + cell}};
+                ClipRegion::insideQuad(cellCorners).clipPolygon(triangle, [&](const std::vector<Vertex>& part) {
+                    // Vertices of their own per triangle, as in addClipped.
+                    for (std::size_t k = 1; k + 1 < part.size(); ++k)
+                        for (const Vertex* v : {&part[0], &part[k], &part[k + 1]}) {
+                            batchIndices_.push_back(static_cast<int>(batchVertices_.size()));
+                            batchVertices_.push_back(toOutput(*v));
+                        }
+                });
+            }
+    }
 }
 
 void Renderer::flush(Texture2D* texture, BlendMode blend) {

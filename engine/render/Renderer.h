@@ -111,6 +111,10 @@ private:
 
     Command& openCommand(float globalZ, Texture2D* texture, BlendMode blend);
     void addClipped(Command& command, const Vertex* vertices, const int* indices, std::size_t indexCount);
+    // Adds `command` to the batch in output pixels; on the software renderer, cuts textured
+    // triangles too large for its texel arithmetic into smaller pieces.
+    void appendToBatch(const Command& command, const std::function<SDL_Vertex(const Vertex&)>& toOutput,
+                       float pixelsPerPoint);
     void flush(Texture2D* texture, BlendMode blend);
     void runCaptures();
 
