@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/render/ClippingNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -111,6 +115,47 @@ TEST_F(HeadlessRunnerTest, AsyncLoadsFinishOnTheNextStep) {
     const auto requested = static_cast<int>(Director::getInstance()->getTotalFrames());
     runner.step(3);
     EXPECT_EQ(frameOfArrival, requested) << "delivered at the start of the first frame after the request";
+}
+
+// One process may run several headless sessions one after another: each new runner draws the
+// scene that is still running, its textures uploaded again, and reads it back. The scene is the
+// new-player guide's: a picture far into a big atlas stretched over the screen as a dim overlay,
+// cut around a window, which SDL's software renderer once mapped past the texture's end.
+TEST_F(HeadlessRunnerTest, ARunnerAfterAnotherDrawsAndReadsBack) {
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(testing::Message() << "session " << session);
+        HeadlessRunner runner({720, 1280});
+        ASSERT_TRUE(runner.isOpen());
+        if (session == 0) {
+            Director* director = Director::getInstance();
+            director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
+            engine::Scene* scene = engine::Scene::create();
+            Sprite* fill = Sprite::createWithTexture(engine::Texture2D::createWithImage(Image(8, 8, kWhite)));
+            fill->setAnchorPoint({0, 0});
+            fill->setScale(90, 160);
+            scene->addChild(fill);
+            Image atlas(2048, 2048, kRed);
+            atlas.fillRect(2032, 2032, 16, 16, kBlack);
+            Sprite* dim = Sprite::createWithSpriteFrame(
+                engine::SpriteFrame::createWithTexture(engine::Texture2D::createWithImage(atlas), {2032, 2032, 16, 16}));
+            dim->setAnchorPoint({0, 0});
+            dim->setScale(45, 80);
+            dim->setOpacity(128);
+            engine::ClippingNode* guide = engine::ClippingNode::create(engine::Node::create());
+            guide->getStencil()->setContentSize({128, 135});
+            guide->getStencil()->setPosition(236, 1127);
+            guide->setInverted(true);
+            guide->addChild(dim);
+            scene->addChild(guide);
+            director->runWithScene(scene);
+        }
+        runner.step(2);
+        Image frame = runner.readFrame();
+        ASSERT_EQ(frame.getWidth(), 720);
+        EXPECT_TRUE(pixelNear(frame, 300, 80, kWhite)) << "inside the window";
+        for (const auto& [x, y] : {std::pair{300, 600}, std::pair{5, 5}, std::pair{714, 1274}, std::pair{250, 1240}})
+            EXPECT_TRUE(pixelNear(frame, x, y, {127, 127, 127, 255})) << "the dimmed screen at " << x << ", " << y;
+    }
 }
 
 }  // namespace
