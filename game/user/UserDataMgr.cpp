@@ -147,6 +147,24 @@ void logIgnored(const char* name, int count) {
     if (count > 0) engine::log("userData: ignored %d unreadable entries of %s", count, name);
 }
 
+// Hands every object of the array member `name` whose integer member `keyName` lies in
+// [first, last] to `read(element, key)`; other entries are counted and logged as ignored.
+template <typename Read>
+void readKeyedEntries(const Value& document, const char* name, const char* keyName, int first, int last, Read read) {
+    const Value* array = findArray(document, name);
+    if (array == nullptr) return;
+    int ignored = 0;
+    for (const Value& element : array->GetArray()) {
+        int key = element.IsObject() ? elementInt(element, keyName) : first - 1;
+        if (key < first || key > last) {
+            ++ignored;
+            continue;
+        }
+        read(element, key);
+    }
+    logIgnored(name, ignored);
+}
+
 void writeKey(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* key) { writer.Key(key); }
 
 }  // namespace
@@ -548,79 +566,32 @@ void UserDataMgr::ReadScalars(const Value& document) {
 
 void UserDataMgr::ReadGiftCodeData(const Value& document) {
     m_GiftCodeRewardGetData.clear();
-    const Value* array = findArray(document, "GiftCodeRewardGetData");
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int firm = element.IsObject() ? elementInt(element, "GiftCodeFirm") : -1;
-        if (firm < 0 || firm >= kGiftCodeFirmCount) {
-            ++ignored;
-            continue;
-        }
-        m_GiftCodeRewardGetData.insert(static_cast<eGiftCodeFirm>(firm));
-    }
-    logIgnored("GiftCodeRewardGetData", ignored);
+    readKeyedEntries(document, "GiftCodeRewardGetData", "GiftCodeFirm", 0, kGiftCodeFirmCount - 1,
+                     [this](const Value&, int firm) { m_GiftCodeRewardGetData.insert(static_cast<eGiftCodeFirm>(firm)); });
 }
 
 void UserDataMgr::ReadPlanetData(const Value& document) {
     m_PlanetData.clear();
-    const Value* array = findArray(document, "OwnPlanet");
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int planet = element.IsObject() ? elementInt(element, "PlanetType") : -1;
-        if (planet < 0 || planet >= kPlanetCount) {
-            ++ignored;
-            continue;
-        }
-        AddPlanetData(static_cast<ePlanetType>(planet));
-    }
-    logIgnored("OwnPlanet", ignored);
+    readKeyedEntries(document, "OwnPlanet", "PlanetType", 0, kPlanetCount - 1,
+                     [this](const Value&, int planet) { AddPlanetData(static_cast<ePlanetType>(planet)); });
 }
 
 void UserDataMgr::ReadBuildingData(const Value& document) {
     m_BuildingData.clear();
-    const Value* array = findArray(document, "OwnBuilding");
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int building = element.IsObject() ? elementInt(element, "BuildingType") : -1;
-        if (building < 0 || building >= kBuildingCount) {
-            ++ignored;
-            continue;
-        }
-        AddBuildingData(static_cast<eBuildingType>(building));
-    }
-    logIgnored("OwnBuilding", ignored);
+    readKeyedEntries(document, "OwnBuilding", "BuildingType", 0, kBuildingCount - 1,
+                     [this](const Value&, int building) { AddBuildingData(static_cast<eBuildingType>(building)); });
 }
 
 void UserDataMgr::ReadAlienAtlasData(const Value& document) {
     m_AlienAtlasData.clear();
-    const Value* array = findArray(document, "OwnAlienAtlas");
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int type = element.IsObject() ? elementInt(element, "AlienTpye") : -1;
-        if (type < 0 || type >= kAlienTypeCount) {
-            ++ignored;
-            continue;
-        }
+    readKeyedEntries(document, "OwnAlienAtlas", "AlienTpye", 0, kAlienTypeCount - 1, [this](const Value& element, int type) {
         m_AlienAtlasData.emplace(static_cast<eAlienType>(type), elementInt(element, "OwnAlienAtlasGetNum"));
-    }
-    logIgnored("OwnAlienAtlas", ignored);
+    });
 }
 
 void UserDataMgr::ReadTheFieldAlienData(const Value& document) {
     m_TheFieldAlienData.clear();
-    const Value* array = findArray(document, "TheFieldAlienData");
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int type = element.IsObject() ? elementInt(element, "AlienTpye") : -1;
-        if (type < 0 || type >= kAlienTypeCount) {
-            ++ignored;
-            continue;
-        }
+    readKeyedEntries(document, "TheFieldAlienData", "AlienTpye", 0, kAlienTypeCount - 1, [this](const Value& element, int type) {
         TheFieldAlienData alien;
         alien.HaveNutrientTime = elementInt(element, "HaveNutrientTime");
         alien.NotHaveNutrientTime = elementInt(element, "NotHaveNutrientTime");
@@ -636,22 +607,12 @@ void UserDataMgr::ReadTheFieldAlienData(const Value& document) {
         alien.AlienPos.x = x ? readFloat(*x) : 0.0f;
         alien.AlienPos.y = y ? readFloat(*y) : 0.0f;
         m_TheFieldAlienData[static_cast<eAlienType>(type)].push_back(alien);
-    }
-    logIgnored("TheFieldAlienData", ignored);
+    });
 }
 
 void UserDataMgr::ReadFoodData(const Value& document) {
     m_FoodDataMap.clear();
-    const Value* array = findArray(document, "FoodDataMap");
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int index = element.IsObject() ? elementInt(element, "FoodIndex") : -1;
-        if (index < kFirstFoodIndex || index > kLastFoodIndex) {
-            ++ignored;
-            continue;
-        }
+    readKeyedEntries(document, "FoodDataMap", "FoodIndex", kFirstFoodIndex, kLastFoodIndex, [this](const Value& element, int index) {
         m_FoodDataMap.emplace(index, std::max(0, elementInt(element, "FoodNum")));
-    }
-    logIgnored("FoodDataMap", ignored);
+    });
 }
