@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RecordingHostLink.h"
 #include "engine/scene/Director.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/app/CustomEvents.h"
 #include "game/app/GameApp.h"
 #include "game/app/ObserverDelegate.h"
@@ -26,13 +27,6 @@ constexpr std::time_t kNow = 1766500000;
 
 // Keeps the listeners' reads from being optimised away.
 volatile int sink = 0;
-
-std::string makeWritableDir() {
-    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/orbling-fuzz-host-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/";
-}
 
 engine::RecordingHostLink& host() {
     static engine::RecordingHostLink link;
@@ -54,12 +48,7 @@ void listenLikeTheGameScene(int& checksum) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static std::string dir = makeWritableDir();
-    std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
-    });
-    engine::FileUtils::getInstance().setWritablePath(dir);
+    engine::FileUtils::getInstance().setWritablePath(fuzz_support::scratchDir("host"));
     engine::Clock::setFake(kNow);
     engine::setLogHook([](const std::string&) {});
     engine::HostLink::setCurrent(&host());

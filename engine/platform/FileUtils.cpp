@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -92,12 +90,10 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     if (ok) *ok = false;
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    std::string content;
+    if (readFile(path, content) != ReadStatus::Ok) return {};
     if (ok) *ok = true;
-    return bytes;
+    return std::vector<unsigned char>(content.begin(), content.end());
 }
 
 namespace {
