@@ -97,6 +97,7 @@ private:
     friend class PhysicsWorld;
     friend class Node;
 
+    friend class Creator;
     PhysicsBody();
     void applyMass();
     void applyVelocityFunction();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -14,9 +15,7 @@ Texture2D::Texture2D(Image image, std::string path) : image_(std::move(image)), 
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
     if (image.empty()) return nullptr;
-    auto* texture = new Texture2D(std::move(image), path);
-    texture->autorelease();
-    return texture;
+    return engine::create<Texture2D>(std::move(image), path);
 }
 
 Texture2D::~Texture2D() { releaseDeviceTexture(); }

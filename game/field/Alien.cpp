@@ -4,6 +4,7 @@
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
@@ -26,15 +27,7 @@ float rotationFor(eScreenDirection direction) {
 
 }  // namespace
 
-Alien* Alien::create(TheFieldAlienData theFieldAlienData, const AlienData* alienData) {
-    auto* alien = new Alien();
-    if (!alien->init(theFieldAlienData, alienData)) {
-        delete alien;
-        return nullptr;
-    }
-    alien->autorelease();
-    return alien;
-}
+Alien* Alien::create(TheFieldAlienData theFieldAlienData, const AlienData* alienData) { return engine::create<Alien>(theFieldAlienData, alienData); }
 
 Alien::~Alien() = default;
 

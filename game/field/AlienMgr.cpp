@@ -7,6 +7,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
 #include "engine/physics/PhysicsBody.h"
@@ -43,15 +44,7 @@ int levelOf(const Alien* alien) { return alien->gettheFieldAlienData().AlienLv; 
 
 }  // namespace
 
-AlienMgr* AlienMgr::create() {
-    auto* mgr = new AlienMgr();
-    if (!mgr->init()) {
-        delete mgr;
-        return nullptr;
-    }
-    mgr->autorelease();
-    return mgr;
-}
+AlienMgr* AlienMgr::create() { return engine::create<AlienMgr>(); }
 
 AlienMgr::~AlienMgr() = default;
 

@@ -85,6 +85,7 @@ public:
     void ShowAlienActionSprite(eAlienAction action, engine::Vec2 pos);
 
 protected:
+    friend class engine::Creator;
     AlienMgr() = default;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -25,15 +26,7 @@ void bind(Widget* widget, ChgLanguageScene* scene,
 
 }  // namespace
 
-ChgLanguageScene* ChgLanguageScene::create() {
-    auto* scene = new ChgLanguageScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+ChgLanguageScene* ChgLanguageScene::create() { return engine::create<ChgLanguageScene>(); }
 
 bool ChgLanguageScene::init() {
     if (!engine::Scene::init()) return false;

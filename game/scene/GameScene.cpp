@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Device.h"
@@ -75,13 +76,7 @@ void SendToHost(ToAndroidEvent id) { AndroidEventMgr::GetInstance()->SendMessage
 }  // namespace
 
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->initWithPhysics() || !scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createWith<GameScene>([](GameScene* scene) { return scene->initWithPhysics() && scene->init(); });
 }
 
 GameScene::~GameScene() {
