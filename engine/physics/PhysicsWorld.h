@@ -8,6 +8,9 @@
 // queued and applied by one post-step callback when that sub-step ends, in the order asked.
 // A body removed during a step gets no further callback in it, and the world keeps it and its
 // node alive until the change is applied. Destroying the world takes every body out first.
+// Resting bodies may be put to sleep (setRestingSleep): a body that has barely moved for
+// that long, with everything it touches, stops costing anything until something wakes it (a
+// moving body hitting it, a velocity, position or material set on it, a change of gravity).
 // The library prints a banner when it makes its first space; the world keeps it off stdout.
 #pragma once
 
@@ -43,6 +46,11 @@ public:
     float getSpeed() const { return speed_; }
     void setSubstepLimit(float seconds) { substepLimit_ = seconds; }
     float getSubstepLimit() const { return substepLimit_; }
+
+    // Bodies slower than `restSpeed` (points per second) for `seconds` sleep; 0 seconds (the
+    // default) keeps every body awake, and turning sleeping off wakes every sleeping body.
+    void setRestingSleep(float seconds, float restSpeed);
+    float getRestingSleepSeconds() const { return sleepTimeThreshold_; }
 
     // Advances the world by speed x dt (frame seconds) and delivers its contact callbacks.
     void update(float dt);
@@ -96,6 +104,7 @@ private:
     cpCollisionHandler* handler_ = nullptr;  // the space's default handler: every pair
     float speed_ = 1.0f;
     float substepLimit_ = 1.0f / 60.0f;
+    float sleepTimeThreshold_ = 0.0f;
     bool syncingNodes_ = false;
     bool closing_ = false;
     std::vector<RefPtr<PhysicsBody>> bodies_;
