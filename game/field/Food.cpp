@@ -14,7 +14,9 @@ Food* Food::create(const FoodData* foodData) {
     });
 }
 
-Food::~Food() = default;
+Food::~Food() {
+    if (engine::PhysicsBody* body = getPhysicsBody()) body->setOwner(nullptr);
+}
 
 bool Food::init(const FoodData* foodData) {
     m_foodData = foodData;
@@ -32,5 +34,6 @@ void Food::addBody() {
     body->setRotationEnable(false);
     body->setLinearDamping(0.0f);
     body->setAngularDamping(0.0f);
+    body->setOwner(this);
     setPhysicsBody(body);
 }
