@@ -10,6 +10,12 @@ bool readLong(const std::string& text, long& value) {
     return error == std::errc() && ptr == end && !text.empty();
 }
 
+bool readDouble(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && !text.empty();
+}
+
 }  // namespace
 
 DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& options) {
@@ -45,6 +51,16 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
                 return {false, "--size needs WIDTHxHEIGHT in pixels, for example 450x800"};
             parsed.width = static_cast<int>(width);
             parsed.height = static_cast<int>(height);
+        } else if (arg == "--soak") {
+            long seed = 0;
+            if (!value(text) || !readLong(text, seed) || seed < 0)
+                return {false, "--soak needs a seed, a whole number of at least 0"};
+            parsed.soakSeed = static_cast<unsigned long long>(seed);
+        } else if (arg == "--hours") {
+            double hours = 0;
+            if (!value(text) || !readDouble(text, hours) || !(hours > 0) || hours > 1000)
+                return {false, "--hours needs the hours of play, more than 0 and at most 1000"};
+            parsed.soakHours = hours;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" || arg == "--script") {
             if (!value(text) || text.empty()) return {false, arg + " needs a path"};
             std::string& target = arg == "--data-dir"     ? parsed.dataDir
@@ -56,6 +72,7 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
             return {false, "unknown argument '" + arg + "' (see --help)"};
         }
     }
+    if (parsed.soakSeed && !parsed.headless) return {false, "--soak runs only with --headless"};
     options = parsed;
     return {true, ""};
 }
@@ -71,6 +88,8 @@ const char* DesktopOptions::usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE (PNG)\n"
            "  --script FILE      replay timed clicks and keys from FILE\n"
+           "  --soak SEED        with --headless: random play from SEED, checking the game as it goes\n"
+           "  --hours H          hours of play for --soak (default 1)\n"
            "  --size WxH         window size in pixels\n"
            "controls: mouse = finger, arrows or WASD = tilt, Esc = back\n";
 }

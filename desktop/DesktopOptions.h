@@ -10,6 +10,8 @@
 //   --frames N         stop after N frames (N >= 1)
 //   --screenshot FILE  write the last frame to FILE as PNG
 //   --script FILE      replay the timed input of FILE (see InputScript)
+//   --soak SEED        with --headless: play random input from SEED and check the game's
+//                      invariants (see SoakRun); --hours H of play (default 1, at most 1000)
 //   --size WxH         the window's size in pixels
 //   --help             print the usage
 #pragma once
@@ -26,6 +28,8 @@ struct DesktopOptions {
     std::optional<long> frames;
     std::string screenshot;
     std::string script;
+    std::optional<unsigned long long> soakSeed;
+    double soakHours = 1.0;
     int width = 0;
     int height = 0;
     bool help = false;

@@ -19,6 +19,7 @@
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputScript.h"
 #include "desktop/LanguageMemory.h"
+#include "desktop/SoakRun.h"
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -280,6 +281,28 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
     return 0;
 }
 
+// The soak run: the game launched without drawing, played by SoakRun, then left as a player
+// leaves it (saved, finished).
+int runSoak(const DesktopOptions& options, DesktopHost& host) {
+    SoakRun::prepareSave();
+    engine::Application* application = engine::Application::getInstance();
+    if (!application || !application->onLaunch()) {
+        std::fprintf(stderr, "orbling: the game did not launch\n");
+        return 1;
+    }
+    tellIfSaveUnreadable(host);
+    // The game's own log lines would fill the terminal over hours of play; the soak reports.
+    engine::setLogHook([](const std::string&) {});
+    SoakRun soak(*options.soakSeed, options.soakHours, host);
+    const bool clean = soak.run();
+    engine::setLogHook(nullptr);
+    host.post(DesktopHost::kExitGame);
+    host.update(0.0f);
+    engine::Director::getInstance()->mainLoop(1.0f / 30.0f);
+    std::fputs(soak.report().c_str(), stdout);
+    return clean ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,7 +342,17 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({assets});
-    files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : options.dataDir);
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty() && options.soakSeed) {
+        // A soak never plays on the player's own save.
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/orbling-soak-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "orbling: cannot make a directory for the soak's save\n");
+            return 1;
+        }
+        dataDir = pattern;
+    }
+    files.setWritablePath(dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : dataDir);
     std::string problem;
     if (!engine::FileUtils::canWriteIn(files.getWritablePath(), &problem)) {
         std::fprintf(stderr, "orbling: cannot keep the save file in '%s': %s\nName a writable directory with --data-dir DIR.\n",
@@ -338,8 +371,9 @@ int main(int argc, char** argv) {
     host.sendLanguage(options.language ? *options.language : remembered ? *remembered : SystemLanguage::detect());
     host.update(0);
 
-    int status = options.headless ? runHeadless(options, host, std::move(script))
-                                  : runWindow(options, host, std::move(script));
+    int status = options.soakSeed   ? runSoak(options, host)
+                 : options.headless ? runHeadless(options, host, std::move(script))
+                                    : runWindow(options, host, std::move(script));
     if (engine::Director::getInstance()->isEnded())
         engine::log("orbling: the game has ended");
     else if (status == 0)

@@ -196,6 +196,9 @@ public:
     // Credits at once every sale whose reward is still flying towards the coin count, so that a
     // save made now (pause, exit) holds it; those sales' labels then credit nothing more.
     void CreditPendingSales();
+    // Coins of every sale made on this layer, and of those not yet credited.
+    long long getSoldCoins() const { return SoldCoins; }
+    long long getPendingSaleCoins() const;
 
     // --- new-player guide -------------------------------------------------------------------
     void OnNewTech_1_Click(engine::Ref* sender);
@@ -301,6 +304,7 @@ private:
     };
     std::map<unsigned, PendingSale> PendingSales;
     unsigned NextSaleNumber = 0;
+    long long SoldCoins = 0;
     void CreditSale(unsigned saleNumber);
     int RubSeconds = 0;
     int LastRubTime = 0;

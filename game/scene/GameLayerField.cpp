@@ -205,6 +205,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
 
     const unsigned saleNumber = NextSaleNumber++;
     PendingSales.emplace(saleNumber, PendingSale{coins, exp});
+    SoldCoins += coins;
 
     auto showRewards = [this, fill, coinPoint, coins, exp, saleNumber] {
         engine::Node* expLabel = LabelOrEmpty("fonts/digital_01.fnt", std::string("+").append(NumberToStdString(exp)));
@@ -246,6 +247,12 @@ void GameLayer::CreditSale(unsigned saleNumber) {
     UserDataMgr::GetInstance()->AddExp(sale.exp);
     UserDataMgr::GetInstance()->AddCoin(sale.coins);
     RefreshUi();
+}
+
+long long GameLayer::getPendingSaleCoins() const {
+    long long coins = 0;
+    for (const auto& [number, sale] : PendingSales) coins += sale.coins;
+    return coins;
 }
 
 void GameLayer::CreditPendingSales() {

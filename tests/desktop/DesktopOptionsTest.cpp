@@ -21,7 +21,7 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     DesktopOptions options;
     auto result = DesktopOptions::parse({"--lang", "1", "--data-dir", "/tmp/save", "--assets", "/opt/assets",
                                          "--headless", "--frames", "90", "--screenshot", "out.png", "--script",
-                                         "steps.txt", "--size", "450x800"},
+                                         "steps.txt", "--size", "450x800", "--soak", "42", "--hours", "0.5"},
                                         options);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(options.language, 1);
@@ -33,6 +33,8 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     EXPECT_EQ(options.script, "steps.txt");
     EXPECT_EQ(options.width, 450);
     EXPECT_EQ(options.height, 800);
+    EXPECT_EQ(options.soakSeed, 42u);
+    EXPECT_EQ(options.soakHours, 0.5);
     EXPECT_FALSE(options.help);
 }
 
@@ -56,6 +58,10 @@ TEST(DesktopOptions, BadArgumentsFailWithTheirNameAndChangeNothing) {
         {{"--screenshot", ""}, "--screenshot"},
         {{"--headless", "--fullscreen"}, "--fullscreen"},
         {{"extra"}, "extra"},
+        {{"--soak", "1"}, "--headless"},
+        {{"--headless", "--soak", "-1"}, "--soak"},
+        {{"--headless", "--soak", "1", "--hours", "0"}, "--hours"},
+        {{"--headless", "--soak", "1", "--hours", "nan"}, "--hours"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
