@@ -94,7 +94,9 @@ Node* makeButton(const JsonFields& f, const std::string&) {
 }
 
 Node* makeTextBMFont(const JsonFields& f, const std::string&) {
-    return ui::TextBMFont::create(f.getString("text", ""), f.getString("font", ""));
+    ui::TextBMFont* text = ui::TextBMFont::create(f.getString("text", ""), f.getString("font", ""));
+    if (text) text->setMaxWidth(f.getFloat("maxWidth", 0.0f));
+    return text;
 }
 
 Node* makeLoadingBar(const JsonFields& f, const std::string&) {

@@ -158,6 +158,13 @@ TEST_F(SceneLoaderTest, LoadsEveryKindWithItsFields) {
     EXPECT_EQ(coins->getString(), "11");
     EXPECT_NE(coins->getLabel(), nullptr);
     EXPECT_GT(coins->getContentSize().width, 0);
+    // Within its maximum width the text keeps its size; a longer one shrinks evenly to fit.
+    const Size fits = coins->getContentSize();
+    EXPECT_FLOAT_EQ(coins->getFitScale(), 1.0f);
+    coins->setString("11111111");
+    EXPECT_FLOAT_EQ(coins->getContentSize().width, 36.0f);
+    EXPECT_FLOAT_EQ(coins->getContentSize().height, fits.height * coins->getFitScale());
+    EXPECT_LT(coins->getFitScale(), 1.0f);
 
     auto* bar = child<ui::LoadingBar>(root, "LevelBar");
     EXPECT_FLOAT_EQ(bar->getPercent(), 40);
