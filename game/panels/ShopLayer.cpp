@@ -232,6 +232,8 @@ bool ShopLayer::init() {
     m_PlanetInfoNodes.HaveMark = file.Find<engine::Node>(m_PlanetInfo, "PlanetHave");
     m_PlanetInfoNodes.BuyBtnNode = file.Find<engine::Node>(m_PlanetInfo, "BuyBtnNode");
     m_PlanetInfoNodes.UseBtnNode = file.Find<engine::Node>(m_PlanetInfo, "UseBtnNode");
+    m_PlanetInfoNodes.NeedLvTag = file.Find<engine::Node>(m_PlanetInfo, "NeedLvTag");
+    m_PlanetInfoNodes.NeedLvLabel = file.Find<TextBMFont>(m_PlanetInfo, "NeedLvLabel");
     bind(m_PlanetBackground, &ShopLayer::OnPlanetInfoCloseBtnClick);
     bind(m_PlanetInfoCancelBtn, &ShopLayer::OnPlanetInfoCloseBtnClick);
     bind(m_PlanetInfoBuyBtn, &ShopLayer::OnPlanetInfoBuyBtnClick);
@@ -249,6 +251,8 @@ bool ShopLayer::init() {
     m_BuildInfoNodes.HaveMark = file.Find<engine::Node>(m_BuildInfo, "BuildHave");
     m_BuildInfoNodes.BuyBtnNode = file.Find<engine::Node>(m_BuildInfo, "BuyBtnNode");
     m_BuildInfoNodes.UseBtnNode = file.Find<engine::Node>(m_BuildInfo, "UseBtnNode");
+    m_BuildInfoNodes.NeedLvTag = file.Find<engine::Node>(m_BuildInfo, "NeedLvTag");
+    m_BuildInfoNodes.NeedLvLabel = file.Find<TextBMFont>(m_BuildInfo, "NeedLvLabel");
     bind(m_BuildBackground, &ShopLayer::OnBuildInfoCloseBtnClick);
     bind(m_BuildInfoCancelBtn, &ShopLayer::OnBuildInfoCloseBtnClick);
     bind(m_BuildInfoBuyBtn, &ShopLayer::OnBuildInfoBuyBtnClick);
@@ -385,6 +389,7 @@ void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
         show(nodes.UseBtnNode, true);
         show(nodes.BuyBtnNode, false);
         setBright(tab.UseBtn, !inUse);
+        show(nodes.NeedLvTag, false);
         show(tab.NoneGemPic, false);
         show(tab.CoinBarNode, false);
     } else {
@@ -399,6 +404,9 @@ void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
         show(tab.CoinBarNode, !(after < 0));
         setBright(tab.BuyBtn, !(after < 0));
         if (tab.BuyBtn) tab.BuyBtn->setEnabled(level >= row->NeedPlayerLv);
+        // A locked item says which level it needs; the disabled buy button alone does not.
+        show(nodes.NeedLvTag, level < row->NeedPlayerLv);
+        setText(nodes.NeedLvLabel, row->NeedPlayerLv);
     }
     setText(nodes.CoinLabel, row->Price);
     setFrame(nodes.Pic, *row->PicName);
