@@ -100,6 +100,14 @@ TEST_F(CollectionSettingsPictureTest, SettingsPanelDrawsItsBoxOverTheDimmedScree
         layer->Show();
         engine::Image image = draw("Config", language);
         EXPECT_TRUE(differs(at(image, 360, 640), at(image, 10, 10)));
+        // The notification button is green while on and grey while off.
+        const engine::Vec2 face = centreOf(layer->getNotificationsBtn()) + engine::Vec2(-38, 0);
+        layer->SetNoticeEnable(true);
+        engine::Color4B on = at(draw("ConfigNoticeOn", language), face.x, face.y);
+        EXPECT_GT(on.g, on.r + 60) << "on is not green";
+        layer->SetNoticeEnable(false);
+        engine::Color4B off = at(draw("ConfigNoticeOff", language), face.x, face.y);
+        EXPECT_LT(std::abs(off.g - off.r) + std::abs(off.g - off.b), 40) << "off still looks green";
         layer->removeFromParent();
     }
 }

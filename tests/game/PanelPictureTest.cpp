@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/BitmapFont.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/TextBMFont.h"
@@ -84,6 +85,19 @@ TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage)
             return layer;
         });
         EXPECT_TRUE(differs(levelUp.getPixel(180, 320), levelUp.getPixel(5, 5)));
+
+        // A food reward names the food under its picture.
+        draw("LevelUpFood", language, [this] {
+            LevelUpLayer* layer = LevelUpLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(8);
+            layer->ShowLayer();
+            const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(8);
+            EXPECT_EQ(reward->ItemType, eFoodType_5);
+            auto* name = dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(layer, "ItemName"));
+            EXPECT_EQ(name->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("FoodName_05.png"));
+            return layer;
+        });
 
         engine::Image social = draw("Social", language, [this] {
             SocialLayer* layer = SocialLayer::Create();
