@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -318,6 +319,42 @@ TEST_P(SceneFilesTest, MainScreenPiecesStayOnTheScreen) {
             if (node->getRotation() != 0.0f || node->getParent()->getRotation() != 0.0f) continue;
             EXPECT_TRUE(inside(worldRect(node), screen)) << file << ": " << node->getName() << " is cut by the screen's edge";
         }
+    }
+}
+
+// A sale flies the sold alien's picture at its level's size to the top of the level bar's box and
+// then down to the bar's fill point; the biggest picture must stay whole on the screen all along.
+TEST_P(SceneFilesTest, SaleFlightEndsWhollyOnTheScreen) {
+    engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode("studio/Main_2.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    engine::Node* box = StudioUiExporter::GetNodeByName(root.get(), "LevelBarBox");
+    ASSERT_NE(box, nullptr);
+    // How far the inked pixels of any alien picture reach from its centre (the frames have
+    // transparent margins).
+    float reachX = 0, reachY = 0;
+    for (int picture = 1; picture <= 40; ++picture) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Character_%02d.png", picture);
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        const engine::Image& atlas = frame->getTexture()->getImage();
+        const engine::Rect r = frame->getRect();
+        for (int y = 0; y < static_cast<int>(r.size.height); ++y)
+            for (int x = 0; x < static_cast<int>(r.size.width); ++x)
+                if (atlas.getPixel(static_cast<int>(r.origin.x) + x, static_cast<int>(r.origin.y) + y).a > 24) {
+                    reachX = std::max(reachX, std::abs(x + 0.5f - r.size.width / 2));
+                    reachY = std::max(reachY, std::abs(y + 0.5f - r.size.height / 2));
+                }
+    }
+    ASSERT_GT(reachX, 0);
+    constexpr float kLevel5Scale = 1.6f;
+    const engine::Rect screen(0, 0, 720, 1280);
+    for (float percent : {0.0f, 50.0f, 100.0f}) {
+        const engine::Vec2 at = box->getPosition() + engine::Vec2(0, percent * 0.01f * box->getContentSize().height);
+        const engine::Rect picture(at.x - reachX * kLevel5Scale, at.y - reachY * kLevel5Scale, 2 * reachX * kLevel5Scale,
+                                   2 * reachY * kLevel5Scale);
+        EXPECT_TRUE(inside(picture, screen)) << "a level-5 picture at " << percent << "% of the bar is cut by the screen, "
+                                             << picture.getMinX() << " .. " << picture.getMaxX();
     }
 }
 
