@@ -23,19 +23,24 @@
 #include "engine/base/Log.h"
 #include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/HeadlessRunner.h"
-#include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Application.h"
+#include "engine/runner/HeadlessRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
+#include "game/user/UserDataMgr.h"
 
 namespace {
 
-// Ctrl-C and termination leave the game as the confirmed back key does: saved, then ended.
-// Signals that follow (a terminal and `timeout` may deliver one twice) change nothing more.
+// The per-user folder that holds the save file when --data-dir does not name one.
+constexpr const char* kDataFolderName = "orbling";
+
+// Ctrl-C, termination and a closed terminal (hang-up) leave the game as the confirmed back key
+// does: saved, then ended. Signals that follow (a terminal and `timeout` may deliver one twice)
+// change nothing more.
 volatile std::sig_atomic_t stopSignalled = 0;
 
 void onStopSignal(int) { stopSignalled = 1; }
@@ -47,6 +52,17 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// A save file that exists but cannot be read is kept and not saved over this run; the player
+// hears of it at once, in the log and in a notice over the game.
+void tellIfSaveUnreadable(DesktopHost& host) {
+    if (!UserDataMgr::HasInstance() || !UserDataMgr::GetInstance()->getSaveUnreadable()) return;
+    std::fprintf(stderr,
+                 "orbling: the save file %s cannot be read; it is left as it is, and this session will not save\n",
+                 UserDataMgr::GetSaveFilePath().c_str());
+    host.showSaveNotice();
 }
 
 void leaveIfSignalled(DesktopHost& host) {
@@ -137,6 +153,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         return 1;
     }
     host.installDrawHook(runner.getRenderer());
+    tellIfSaveUnreadable(host);
     SDL_AddEventWatch(watchEnter, &host);
 
     SDL_Window* window = runner.getWindow();
@@ -223,6 +240,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
         std::fprintf(stderr, "orbling: the game did not launch\n");
         return 1;
     }
+    tellIfSaveUnreadable(host);
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* dispatcher = director->getEventDispatcher();
     ScriptReplay::Sink sink;
@@ -304,7 +322,13 @@ int main(int argc, char** argv) {
     files.setSearchPaths({assets});
     // The player tilts with the arrow keys or W A S D here, so the content names those.
     engine::Device::setTiltByKeys(true);
-    files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options.dataDir);
+    files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : options.dataDir);
+    std::string problem;
+    if (!engine::FileUtils::canWriteIn(files.getWritablePath(), &problem)) {
+        std::fprintf(stderr, "orbling: cannot keep the save file in '%s': %s\nName a writable directory with --data-dir DIR.\n",
+                     files.getWritablePath().c_str(), problem.c_str());
+        return 2;
+    }
     engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();

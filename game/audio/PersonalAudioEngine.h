@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/app/Singleton.h"
+#include "game/audio/SoundId.h"
 
 class PersonalAudioEngine final : public Singleton<PersonalAudioEngine> {
     friend class Singleton<PersonalAudioEngine>;
@@ -29,6 +30,7 @@ public:
     // under the sound id, replacing the one of an earlier play.
     // A poke (5 to 7, not looping) too soon after the last one heard is skipped.
     void playSound(int id, bool loop = false);
+    void playSound(SoundId id, bool loop = false) { playSound(static_cast<int>(id), loop); }
 
     // The least time between two poke sounds heard, in seconds (at most about 3 a second).
     static constexpr double kPokeGap = 0.32;
@@ -74,3 +76,6 @@ private:
     bool m_PokeHeard = false;
     unsigned m_PokeVariant = 0;
 };
+
+// Plays a sound of the table once: what every button, sale and poke calls.
+inline void PlaySound(SoundId id) { PersonalAudioEngine::GetInstance()->playSound(id); }

@@ -11,21 +11,9 @@
 #include "game/data/DataDefine.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/SceneBinder.h"
 
 using engine::ui::Widget;
-
-namespace {
-
-constexpr int kButtonSound = 1;
-
-void bind(Widget* widget, ChgLanguageScene* scene,
-          void (ChgLanguageScene::*handler)(engine::Ref*, Widget::TouchEventType)) {
-    if (!widget) return;
-    widget->addTouchEventListener(
-        [scene, handler](engine::Ref* sender, Widget::TouchEventType type) { (scene->*handler)(sender, type); });
-}
-
-}  // namespace
 
 ChgLanguageScene* ChgLanguageScene::create() {
     auto* scene = new ChgLanguageScene();
@@ -52,10 +40,10 @@ bool ChgLanguageScene::init() {
     if (!m_languageLayer) return false;
     addChild(m_languageLayer);
 
-    bind(m_languageLayer->getTraditionalChineseBtn(), this, &ChgLanguageScene::OnTraditionalChineseBtnClick);
-    bind(m_languageLayer->getSimplifiedChineseBtn(), this, &ChgLanguageScene::OnSimplifiedChineseBtnClick);
-    bind(m_languageLayer->getEnglishBtn(), this, &ChgLanguageScene::OnEnglishBtnClick);
-    bind(m_languageLayer->getChgLanguageBackBtn(), this, &ChgLanguageScene::OnChgLanguageBackBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getTraditionalChineseBtn(), this, &ChgLanguageScene::OnTraditionalChineseBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getSimplifiedChineseBtn(), this, &ChgLanguageScene::OnSimplifiedChineseBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getEnglishBtn(), this, &ChgLanguageScene::OnEnglishBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getChgLanguageBackBtn(), this, &ChgLanguageScene::OnChgLanguageBackBtnClick);
     return true;
 }
 
@@ -66,7 +54,7 @@ void ChgLanguageScene::ChooseLanguage(Widget::TouchEventType type, eLangeage lan
     if (m_Leaving) return;
     m_languageLayer->SetLanguage(langeage);
     DataDefine::GetInstance()->setLangeage(langeage);
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
 }
 
 void ChgLanguageScene::OnTraditionalChineseBtnClick(engine::Ref*, Widget::TouchEventType type) {
@@ -85,7 +73,7 @@ void ChgLanguageScene::OnChgLanguageBackBtnClick(engine::Ref*, Widget::TouchEven
     if (type != Widget::TouchEventType::ENDED) return;
     if (m_Leaving) return;
     m_Leaving = true;
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
 
     // Frame names are shared by the languages' atlases, and a name already in the cache keeps
     // its frame: every language's frames go before the chosen ones come in.

@@ -9,7 +9,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/host/AndroidEventMgr.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
 
@@ -46,10 +46,6 @@ const std::map<int, ToAndroidEvent> kHostRequests = {
 // The get type whose reward is paid on the button, without the host.
 constexpr int kPaidOnTheButton = 1;
 
-void setFrame(engine::Sprite* sprite, const char* frame) {
-    if (sprite) sprite->setSpriteFrame(frame);
-}
-
 }  // namespace
 
 LevelUpLayer* LevelUpLayer::Create() {
@@ -68,7 +64,7 @@ bool LevelUpLayer::init() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_RootNode = file.getRoot();
     m_Timeline = file.getTimeline();
     addChild(m_RootNode);
@@ -83,14 +79,8 @@ bool LevelUpLayer::init() {
     m_RewardLabel = file.Find<engine::Sprite>(m_RootNode, "RewardLabel");
     m_ItemName = file.Find<engine::Sprite>(m_RootNode, "ItemName");
 
-    if (m_CloseBtn)
-        m_CloseBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
-            OnCloseBtnClick(sender, type);
-        });
-    if (m_GetBtn)
-        m_GetBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
-            OnGetBtnClick(sender, type);
-        });
+    SceneBinder::OnTouch(m_CloseBtn, this, &LevelUpLayer::OnCloseBtnClick);
+    SceneBinder::OnTouch(m_GetBtn, this, &LevelUpLayer::OnGetBtnClick);
 
     setVisible(false);
     m_LevelUpRewardIndex = -1;
@@ -112,15 +102,15 @@ bool LevelUpLayer::RefreshUi() {
 
     auto picture = kItemPictures.find(reward->ItemType);
     if (picture != kItemPictures.end()) {
-        setFrame(m_ItemPic, picture->second.picture);
-        setFrame(m_ItemName, picture->second.name);
+        m_ItemPic->setSpriteFrame(picture->second.picture);
+        m_ItemName->setSpriteFrame(picture->second.name);
     }
-    if (m_ItemNum) m_ItemNum->setString(NumberToStdString(reward->Num));
+    m_ItemNum->setString(NumberToStdString(reward->Num));
 
     bool mustTake = reward->GetType == kPaidOnTheButton;
-    setFrame(m_GetBtnSprite, mustTake ? "word_36.png" : "word_37.png");
-    setFrame(m_RewardLabel, mustTake ? "word_34.png" : "word_35.png");
-    if (m_CloseBtn) m_CloseBtn->setVisible(!mustTake);
+    m_GetBtnSprite->setSpriteFrame(mustTake ? "word_36.png" : "word_37.png");
+    m_RewardLabel->setSpriteFrame(mustTake ? "word_34.png" : "word_35.png");
+    m_CloseBtn->setVisible(!mustTake);
     return true;
 }
 
@@ -140,7 +130,7 @@ void LevelUpLayer::GiveReward() {
 
 void LevelUpLayer::OnGetBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(m_LevelUpRewardIndex);
     if (!reward) return;
     if (reward->GetType == kPaidOnTheButton) {
@@ -153,6 +143,6 @@ void LevelUpLayer::OnGetBtnClick(engine::Ref*, Widget::TouchEventType type) {
 
 void LevelUpLayer::OnCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(2);
+    PlaySound(SoundId::Cancel);
     setVisible(false);
 }

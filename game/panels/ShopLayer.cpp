@@ -16,7 +16,7 @@
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/PaymentMgr.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
@@ -36,25 +36,9 @@ std::string numbered(const char* pattern, int n) {
     return buffer;
 }
 
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-void setText(TextBMFont* label, int value) {
-    if (label) label->setString(NumberToStdString(value));
-}
-
-void setFrame(engine::Sprite* sprite, const std::string& frame) {
-    if (sprite) sprite->setSpriteFrame(frame);
-}
-
-void setBright(Button* button, bool bright) {
-    if (button) button->setBright(bright);
-}
+void setText(TextBMFont* label, int value) { label->setString(NumberToStdString(value)); }
 
 void post(const char* event) { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
-
-void playSound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
 
 bool ended(ShopLayer::TouchEventType type) { return type == ShopLayer::TouchEventType::ENDED; }
 
@@ -159,14 +143,12 @@ bool ShopLayer::init() {
     m_PlanetNoneGemPicReset.reset();
     m_BuildNoneGemPicReset.reset();
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_ShopNode = file.getRoot();
     m_ShopTimeline = file.getTimeline();
 
     auto bind = [this](Button* button, void (ShopLayer::*handler)(engine::Ref*, TouchEventType)) {
-        if (button)
-            button->addTouchEventListener(
-                [this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+        SceneBinder::OnTouch(button, this, handler);
     };
 
     m_Background = file.Find<Button>(m_ShopNode, "Background");
@@ -188,7 +170,7 @@ bool ShopLayer::init() {
         m_FoodNumLabels[k - 1] = file.Find<TextBMFont>(m_FoodNode, numbered("Food%dNumLabel", k));
         const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(k);
         if (!row) continue;
-        setFrame(file.Find<engine::Sprite>(m_FoodNode, numbered("Food%dIcon", k)), row->PicName);
+        (file.Find<engine::Sprite>(m_FoodNode, numbered("Food%dIcon", k)))->setSpriteFrame(row->PicName);
         setText(file.Find<TextBMFont>(m_FoodNode, numbered("Food%dGemLabel", k)), row->Price);
         setText(file.Find<TextBMFont>(m_FoodNode, numbered("Food%dBuyLabel", k)), row->Num);
     }
@@ -271,12 +253,12 @@ bool ShopLayer::init() {
     addChild(m_ShopNode);
     for (engine::Node* node :
          {m_FoodNode, m_PlanetNode, m_BuildNode, m_CrystalNode, m_FoodInfo, m_PlanetInfo, m_BuildInfo})
-        show(node, false);
+        node->setVisible(false);
     m_CurrentNode = m_FoodNode;
-    show(m_CurrentNode, true);
+    m_CurrentNode->setVisible(true);
     m_CurrentPageView = nullptr;
     m_CurrentTag_Btn = m_Food_Btn;
-    if (m_CurrentTag_Btn) m_CurrentTag_Btn->setColor(kSelectedTagColor);
+    m_CurrentTag_Btn->setColor(kSelectedTagColor);
     m_CurrentTag_Color = kDeselectedTagColor;
     m_SelectedFood = 1;
     setVisible(false);
@@ -284,20 +266,18 @@ bool ShopLayer::init() {
     return true;
 }
 
-void ShopLayer::BindPlaceTab(const PanelFile& file, const PlaceTab& tab,
+void ShopLayer::BindPlaceTab(SceneBinder& file, const PlaceTab& tab,
                              void (ShopLayer::*handler)(engine::Ref*, TouchEventType)) {
     const std::string prefix = tab.Prefix;
     for (int k = 0; k < kPlaceRows; ++k) {
         int n = k + 1;
-        if (Button* button = file.Find<Button>(tab.TabNode, numbered((prefix + "%dBtn").c_str(), n)))
-            button->addTouchEventListener(
-                [this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+        file.BindTouch(tab.TabNode, numbered((prefix + "%dBtn").c_str(), n), this, handler);
         engine::Node* slot = file.Find<engine::Node>(tab.TabNode, numbered((prefix + "%dBtnNode").c_str(), n));
         tab.Slots[k] = SlotMarks{file.Find<engine::Node>(slot, "Lock"), file.Find<engine::Node>(slot, "LevelNode"),
                                  file.Find<engine::Node>(slot, "Use"), file.Find<engine::Node>(slot, "Have")};
         std::optional<PlaceRow> row = tab.Row(k);
         if (!row) continue;
-        setFrame(file.Find<engine::Sprite>(tab.TabNode, numbered((prefix + "%dIcon").c_str(), n)), *row->PicName);
+        (file.Find<engine::Sprite>(tab.TabNode, numbered((prefix + "%dIcon").c_str(), n)))->setSpriteFrame(*row->PicName);
         setText(file.Find<TextBMFont>(tab.TabNode, numbered((prefix + "%dGemLabel").c_str(), n)), row->Price);
         setText(file.Find<TextBMFont>(tab.TabNode, numbered("LevelLabel%d", n)), row->NeedPlayerLv);
     }
@@ -308,11 +288,11 @@ void ShopLayer::BindPlaceTab(const PanelFile& file, const PlaceTab& tab,
              {numbered((prefix + "%dIcon").c_str(), n), numbered((prefix + "%dGemPic").c_str(), n),
               numbered((prefix + "%dGemLabel").c_str(), n), std::string("LevelNode"), std::string("Have"),
               std::string("Use"), std::string("Lock")})
-            show(file.Find<engine::Node>(slot, name), false);
+            (file.Find<engine::Node>(slot, name))->setVisible(false);
     }
 }
 
-void ShopLayer::BindInfo(const PanelFile& file, engine::Node* info, const char* pic, const char* name,
+void ShopLayer::BindInfo(SceneBinder& file, engine::Node* info, const char* pic, const char* name,
                          const char* condition, InfoNodes& nodes) {
     nodes.CoinLabel = file.Find<TextBMFont>(info, "CoinLabel");
     nodes.NowCoinLabel = file.Find<TextBMFont>(info, "NowCoinLabel");
@@ -335,8 +315,7 @@ int ShopLayer::RefreshUi() {
     for (engine::Node* node : {static_cast<engine::Node*>(m_TotalPageLable), static_cast<engine::Node*>(m_PageSymbol),
                                static_cast<engine::Node*>(m_ThisPageLable), static_cast<engine::Node*>(m_PreviousBtn),
                                static_cast<engine::Node*>(m_NextBtn)})
-        show(node, paged);
-    if (!m_CurrentNode) return 0;
+        node->setVisible(paged);
     if (m_CurrentNode == m_FoodNode) RefreshFood();
     if (m_CurrentNode == m_PlanetNode) RefreshPlaceTab(PlanetTab());
     if (m_CurrentNode == m_BuildNode) RefreshPlaceTab(BuildTab());
@@ -346,7 +325,7 @@ int ShopLayer::RefreshUi() {
 void ShopLayer::RefreshFood() {
     UserDataMgr* user = UserDataMgr::GetInstance();
     for (int k = 1; k <= kFoodRows; ++k) setText(m_FoodNumLabels[k - 1], user->GetFoodNum(k));
-    if (!m_FoodInfo || !m_FoodInfo->isVisible()) return;
+    if (!m_FoodInfo->isVisible()) return;
     const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(m_SelectedFood);
     if (!row) return;
     const InfoNodes& nodes = m_FoodInfoNodes;
@@ -356,13 +335,13 @@ void ShopLayer::RefreshFood() {
     setText(nodes.FoodLabel, row->Num);
     setText(nodes.NowCoinLabel, user->getCoin());
     setText(nodes.AfterCoinLabel, after);
-    show(m_FoodNoneGemPic, after < 0);
-    show(m_FoodCoinBarNode, !(after < 0));
-    setFrame(nodes.Pic, row->PicName);
-    setFrame(nodes.Name, row->NamePicName);
+    m_FoodNoneGemPic->setVisible(after < 0);
+    m_FoodCoinBarNode->setVisible(!(after < 0));
+    nodes.Pic->setSpriteFrame(row->PicName);
+    nodes.Name->setSpriteFrame(row->NamePicName);
     const std::string* conditions[4] = {&row->ConditionPic1, &row->ConditionPic2, &row->ConditionPic3,
                                         &row->ConditionPic4};
-    for (int i = 0; i < 4; ++i) setFrame(nodes.Conditions[i], *conditions[i]);
+    for (int i = 0; i < 4; ++i) nodes.Conditions[i]->setSpriteFrame(*conditions[i]);
 }
 
 void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
@@ -372,73 +351,73 @@ void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
         std::optional<PlaceRow> row = tab.Row(k);
         const SlotMarks& slot = tab.Slots[k];
         bool locked = row && level < row->NeedPlayerLv;
-        show(slot.Lock, locked);
-        show(slot.LevelNode, locked);
-        show(slot.Use, tab.Using == k);
-        show(slot.Have, tab.Using != k && tab.Possess(k));
+        slot.Lock->setVisible(locked);
+        slot.LevelNode->setVisible(locked);
+        slot.Use->setVisible(tab.Using == k);
+        slot.Have->setVisible(tab.Using != k && tab.Possess(k));
     }
-    if (!tab.Info || !tab.Info->isVisible()) return;
+    if (!tab.Info->isVisible()) return;
     std::optional<PlaceRow> row = tab.Row(tab.Selected);
     if (!row) return;
     const InfoNodes& nodes = *tab.Nodes;
     bool inUse = tab.Using == tab.Selected;
     bool owned = tab.Possess(tab.Selected);
     if (inUse || owned) {
-        show(nodes.UseMark, inUse);
-        show(nodes.HaveMark, !inUse);
-        show(nodes.UseBtnNode, true);
-        show(nodes.BuyBtnNode, false);
-        setBright(tab.UseBtn, !inUse);
-        show(nodes.NeedLvTag, false);
-        show(tab.NoneGemPic, false);
-        show(tab.CoinBarNode, false);
+        nodes.UseMark->setVisible(inUse);
+        nodes.HaveMark->setVisible(!inUse);
+        nodes.UseBtnNode->setVisible(true);
+        nodes.BuyBtnNode->setVisible(false);
+        tab.UseBtn->setBright(!inUse);
+        nodes.NeedLvTag->setVisible(false);
+        tab.NoneGemPic->setVisible(false);
+        tab.CoinBarNode->setVisible(false);
     } else {
         int after = user->getCoin() - row->Price;
-        show(nodes.UseMark, false);
-        show(nodes.HaveMark, false);
-        show(nodes.UseBtnNode, false);
-        show(nodes.BuyBtnNode, true);
+        nodes.UseMark->setVisible(false);
+        nodes.HaveMark->setVisible(false);
+        nodes.UseBtnNode->setVisible(false);
+        nodes.BuyBtnNode->setVisible(true);
         setText(nodes.NowCoinLabel, user->getCoin());
         setText(nodes.AfterCoinLabel, after);
-        show(tab.NoneGemPic, after < 0);
-        show(tab.CoinBarNode, !(after < 0));
-        setBright(tab.BuyBtn, !(after < 0));
-        if (tab.BuyBtn) tab.BuyBtn->setEnabled(level >= row->NeedPlayerLv);
+        tab.NoneGemPic->setVisible(after < 0);
+        tab.CoinBarNode->setVisible(!(after < 0));
+        tab.BuyBtn->setBright(!(after < 0));
+        tab.BuyBtn->setEnabled(level >= row->NeedPlayerLv);
         // A locked item says which level it needs; the disabled buy button alone does not.
-        show(nodes.NeedLvTag, level < row->NeedPlayerLv);
+        nodes.NeedLvTag->setVisible(level < row->NeedPlayerLv);
         setText(nodes.NeedLvLabel, row->NeedPlayerLv);
     }
     setText(nodes.CoinLabel, row->Price);
-    setFrame(nodes.Pic, *row->PicName);
-    setFrame(nodes.Name, *row->NamePicName);
-    for (int i = 0; i < 4; ++i) setFrame(nodes.Conditions[i], *row->ConditionPics[i]);
+    nodes.Pic->setSpriteFrame(*row->PicName);
+    nodes.Name->setSpriteFrame(*row->NamePicName);
+    for (int i = 0; i < 4; ++i) nodes.Conditions[i]->setSpriteFrame(*row->ConditionPics[i]);
 }
 
 void ShopLayer::ShowFoodInfo() {
-    show(m_FoodInfo, true);
+    m_FoodInfo->setVisible(true);
     RefreshUi();
 }
 
 void ShopLayer::ShowPlanetInfo() {
-    show(m_PlanetInfo, true);
+    m_PlanetInfo->setVisible(true);
     RefreshUi();
 }
 
 void ShopLayer::ShowBuildInfo() {
-    show(m_BuildInfo, true);
+    m_BuildInfo->setVisible(true);
     RefreshUi();
 }
 
 void ShopLayer::SelectTab(engine::Node* node, engine::ui::PageView* pageView, Button* tagButton) {
-    playSound(1);
-    show(m_CurrentNode, false);
+    PlaySound(SoundId::Button);
+    m_CurrentNode->setVisible(false);
     m_CurrentNode = node;
-    show(m_CurrentNode, true);
+    m_CurrentNode->setVisible(true);
     m_CurrentPageView = pageView;
-    if (m_CurrentTag_Btn) m_CurrentTag_Btn->setColor(m_CurrentTag_Color);
+    m_CurrentTag_Btn->setColor(m_CurrentTag_Color);
     m_CurrentTag_Color = kDeselectedTagColor;
     m_CurrentTag_Btn = tagButton;
-    if (m_CurrentTag_Btn) m_CurrentTag_Btn->setColor(kSelectedTagColor);
+    m_CurrentTag_Btn->setColor(kSelectedTagColor);
     RefreshUi();
 }
 
@@ -460,7 +439,7 @@ void ShopLayer::OnCrystalTagBtnClick(engine::Ref*, TouchEventType type) {
 
 void ShopLayer::OnPreviousBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     // On the first page this asks for page -1, which the page view ignores.
     if (m_CurrentPageView) m_CurrentPageView->scrollToPage(m_CurrentPageView->getCurrentPageIndex() - 1);
     RefreshUi();
@@ -468,7 +447,7 @@ void ShopLayer::OnPreviousBtnClick(engine::Ref*, TouchEventType type) {
 
 void ShopLayer::OnNextBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     if (m_CurrentPageView) {
         int next = m_CurrentPageView->getCurrentPageIndex() + 1;
         m_CurrentPageView->scrollToPage(next < static_cast<int>(m_CurrentPageView->getPageCount()) ? next : 0);
@@ -487,7 +466,7 @@ void ShopLayer::OnFoodItemBtnClick(engine::Ref* sender, TouchEventType type) {
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Food%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     m_SelectedFood = *n;
     ShowFoodInfo();
 }
@@ -496,7 +475,7 @@ void ShopLayer::OnPlanetItemBtnClick(engine::Ref* sender, TouchEventType type) {
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Planet%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     m_SelectedPlanet = *n - 1;
     ShowPlanetInfo();
 }
@@ -505,7 +484,7 @@ void ShopLayer::OnBuildItemBtnClick(engine::Ref* sender, TouchEventType type) {
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Build%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     m_SelectedBuild = *n - 1;
     ShowBuildInfo();
 }
@@ -514,32 +493,32 @@ void ShopLayer::OnCrystalItemBtnClick(engine::Ref* sender, TouchEventType type) 
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Crystal%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     engine::log("Pay for Crystal: %d", *n);
     PaymentMgr::GetInstance()->internalPay(static_cast<PayDataItemID>(*n - 1));
 }
 
 void ShopLayer::OnFoodInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
-    show(m_FoodInfo, false);
+    PlaySound(SoundId::Cancel);
+    m_FoodInfo->setVisible(false);
 }
 
 void ShopLayer::OnPlanetInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
-    show(m_PlanetInfo, false);
+    PlaySound(SoundId::Cancel);
+    m_PlanetInfo->setVisible(false);
 }
 
 void ShopLayer::OnBuildInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
-    show(m_BuildInfo, false);
+    PlaySound(SoundId::Cancel);
+    m_BuildInfo->setVisible(false);
 }
 
 void ShopLayer::OnFoodInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(3);
+    PlaySound(SoundId::Buy);
     engine::log("buy food");
     const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(m_SelectedFood);
     if (!row) return;
@@ -566,10 +545,10 @@ void ShopLayer::OnBuildInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
 void ShopLayer::BuyOrUsePlace(const PlaceTab& tab) {
     engine::log("%s", tab.BuyLogLine);
     if (tab.Possess(tab.Selected)) {
-        playSound(1);
+        PlaySound(SoundId::Button);
         tab.Use(tab.Selected);
     } else if (std::optional<PlaceRow> row = tab.Row(tab.Selected)) {
-        playSound(3);
+        PlaySound(SoundId::Buy);
         UserDataMgr* user = UserDataMgr::GetInstance();
         int after = user->getCoin() - row->Price;
         if (after < 0) {
@@ -588,7 +567,7 @@ void ShopLayer::BuyOrUsePlace(const PlaceTab& tab) {
 
 void ShopLayer::OnCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
+    PlaySound(SoundId::Cancel);
     setVisible(false);
     post(CustomEvents::RefreshUI);
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();
@@ -606,7 +585,6 @@ void ShopLayer::RunReset(engine::Sprite* mark, std::optional<engine::Vec2>& rese
 }
 
 void ShopLayer::ShakeNoneGemPic(engine::Sprite* mark, std::optional<engine::Vec2>& reset) {
-    if (!mark) return;
     if (reset) {
         mark->stopAllActions();
         RunReset(mark, reset);
