@@ -83,6 +83,7 @@ public:
     void EatFood(const FoodData* foodData);
 
 protected:
+    friend class engine::Creator;
     Alien() = default;
 
 private:
