@@ -1,6 +1,7 @@
 #include "game/scene/GameLayer.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -52,15 +53,7 @@ SceneBinder Overlay(const char* file, engine::Node* layer, bool timeline) {
 
 }  // namespace
 
-GameLayer* GameLayer::Create() {
-    auto* layer = new GameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameLayer* GameLayer::Create() { return engine::create<GameLayer>(); }
 
 GameLayer::~GameLayer() { NotifyUnRegediter(); }
 

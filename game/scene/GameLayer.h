@@ -194,6 +194,7 @@ public:
     void CheckWorldFullTimer(float dt) { Guide->CheckWorldFullTimer(dt); }
 
 private:
+    friend class engine::Creator;
     GameLayer() = default;
 
     void CountTap();
