@@ -80,8 +80,8 @@ SoakRun::Watch SoakRun::observe(GameScene* scene) {
     Watch watch;
     watch.coins = user->getCoin();
     GameLayer* layer = scene ? scene->getgameLayer() : nullptr;
-    watch.sold = soldBefore_ + (layer ? layer->getSoldCoins() : 0);
-    watch.pending = layer ? layer->getPendingSaleCoins() : 0;
+    watch.sold = soldBefore_ + (layer ? layer->getSelling().getSoldCoins() : 0);
+    watch.pending = layer ? layer->getSelling().getPendingSaleCoins() : 0;
     watch.energyStart = user->getEnergyStartTime();
     watch.energyLength = user->getEnergyLengthOfTime();
     watch.planets = user->GetPlanetData();

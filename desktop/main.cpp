@@ -22,6 +22,7 @@
 #include "desktop/SoakRun.h"
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
+#include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -342,6 +343,8 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({assets});
+    // The player tilts with the arrow keys or W A S D here, so the content names those.
+    engine::Device::setTiltByKeys(true);
     std::string dataDir = options.dataDir;
     if (dataDir.empty() && options.soakSeed) {
         // A soak never plays on the player's own save.
