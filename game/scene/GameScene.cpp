@@ -26,6 +26,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/data/GameRandom.h"
+#include "game/data/Saturating.h"
 #include "game/field/Alien.h"
 #include "game/field/AlienMgr.h"
 #include "game/field/Food.h"
@@ -204,6 +205,7 @@ void GameScene::ResumeGame() {
 
 void GameScene::OnAndroidPause(std::string) {
     engine::log("OnAndroidPause");
+    m_GameLayer->CreditPendingSales();
     m_GameLayer->OnAndroidPause("");
     PauseGame();
     Save();
@@ -216,6 +218,7 @@ void GameScene::OnAndroidResume(std::string) {
 }
 
 void GameScene::ExitGame(std::string) {
+    m_GameLayer->CreditPendingSales();
     m_GameLayer->OnExitGame();
     engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     Save();
@@ -231,8 +234,8 @@ void GameScene::OnPaySuccess(std::string text) {
     }
     const int itemId = document["ItemID"].GetInt();
     UserDataMgr* user = UserDataMgr::GetInstance();
-    user->setPayTimes(user->getPayTimes() + 1);
-    user->setCoin(user->getCoin() + PaymentTable::GetPackCoins(static_cast<PayDataItemID>(itemId)));
+    user->setPayTimes(SaturatingAdd(user->getPayTimes(), 1));
+    user->AddCoin(PaymentTable::GetPackCoins(static_cast<PayDataItemID>(itemId)));
     Save();
 }
 
