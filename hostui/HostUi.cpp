@@ -162,11 +162,12 @@ void HostUi::openLeaveConfirmation() {
     const HostTexts& texts = HostTexts::forLanguage(language_);
     HostDialog* dialog = open("leave", texts.leaveQuestion, 360);
     if (!dialog) return;
-    dialog->addButton(texts.no, HostButton::kBlue, Vec2(-140, -30), kButton, [this, dialog] { closeDialog(dialog); });
+    // Yes has the focus, so Enter leaves as the back key's confirmation always did.
     dialog->addButton(texts.yes, HostButton::kRed, Vec2(140, -30), kButton, [this, dialog] {
         closeDialog(dialog);
         services_.deliver(FromAndroidEvent_ExitGame, "");
     });
+    dialog->addButton(texts.no, HostButton::kBlue, Vec2(-140, -30), kButton, [this, dialog] { closeDialog(dialog); });
     dialog->setOnCancel([this, dialog] { closeDialog(dialog); });
     raise(dialog);
 }

@@ -149,11 +149,11 @@ TEST_F(DesktopHostTest, ConfirmationAnswers) {
     const Case cases[] = {
         {"click No", [this] { tap(no()); }, {}, false},
         {"Esc", [this] { backKey(); }, {}, false},
-        {"Enter (the focus starts on No)", [this] { host_->requestKey(DesktopHost::Key::Press); }, {}, false},
-        {"Right, then Enter", [this] {
-             host_->requestKey(DesktopHost::Key::Right);
+        {"Enter (the focus starts on Yes)", [this] { host_->requestKey(DesktopHost::Key::Press); }, {{5, ""}}, false},
+        {"Left, then Enter", [this] {
+             host_->requestKey(DesktopHost::Key::Left);
              host_->requestKey(DesktopHost::Key::Press);
-         }, {{5, ""}}, false},
+         }, {}, false},
         {"Backspace", [this] { host_->requestKey(DesktopHost::Key::Erase); }, {}, false},
         {"press Yes, release on No", [this] { tap(yes(), no()); }, {}, true},
         {"press outside, release on Yes", [this] { tap(Vec2(20, 20), yes()); }, {}, true},
