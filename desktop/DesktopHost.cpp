@@ -215,6 +215,11 @@ bool DesktopHost::isConfirming() const {
     return top && top->getKind() == "leave";
 }
 
+bool DesktopHost::isShowingSaveNotice() const {
+    HostDialog* top = ui_.getTop();
+    return top && top->getKind() == "savenotice";
+}
+
 bool DesktopHost::isShowingAdvertisement() const {
     HostDialog* top = ui_.getTop();
     return top && top->getKind() == "advertisement";

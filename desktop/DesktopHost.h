@@ -84,6 +84,8 @@ public:
 
     void openConfirmation();
     bool isConfirming() const;
+    void showSaveNotice() { ui_.showSaveUnreadable(); }
+    bool isShowingSaveNotice() const;
     bool isShowingAdvertisement() const;
     bool hasFinished() const { return finished_; }
     HostUi& getUi() { return ui_; }

@@ -1,5 +1,6 @@
 #include "hostui/HostButton.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Scale9Sprite.h"
 #include "hostui/HostLabel.h"
@@ -16,13 +17,8 @@ const engine::Color3B kCaptionShadow(60, 30, 20);
 
 HostButton* HostButton::create(const std::string& caption, const std::string& frame, const engine::Rect& box,
                                const std::string& fontFile, std::function<void()> action) {
-    auto* button = new HostButton();
-    if (!button->initButton(caption, frame, box, fontFile, std::move(action))) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::createWith<HostButton>(
+        [&](HostButton* button) { return button->initButton(caption, frame, box, fontFile, std::move(action)); });
 }
 
 bool HostButton::initButton(const std::string& caption, const std::string& frame, const engine::Rect& box,

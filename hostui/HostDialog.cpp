@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Scale9Sprite.h"
@@ -40,13 +41,8 @@ const engine::Color3B HostDialog::kTextColour(91, 58, 41);
 
 HostDialog* HostDialog::create(const std::string& kind, const std::string& title, float panelHeight,
                                const std::string& fontFile) {
-    auto* dialog = new HostDialog();
-    if (!dialog->initDialog(kind, title, panelHeight, fontFile)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::createWith<HostDialog>(
+        [&](HostDialog* dialog) { return dialog->initDialog(kind, title, panelHeight, fontFile); });
 }
 
 bool HostDialog::initDialog(const std::string& kind, const std::string& title, float panelHeight,

@@ -1,18 +1,14 @@
 #include "hostui/HostLabel.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Label.h"
 
 using engine::Label;
 
 HostLabel* HostLabel::create(const std::string& text, const std::string& fontFile, float size,
                              const engine::Color3B& colour, std::optional<engine::Color3B> shadow, float wrapWidth) {
-    auto* label = new HostLabel();
-    if (!label->initLabel(text, fontFile, size, colour, shadow, wrapWidth)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return engine::createWith<HostLabel>(
+        [&](HostLabel* label) { return label->initLabel(text, fontFile, size, colour, shadow, wrapWidth); });
 }
 
 bool HostLabel::initLabel(const std::string& text, const std::string& fontFile, float size,

@@ -25,6 +25,7 @@ const HostTexts kTexts[] = {
         "兌換碼", "請輸入六個字元的兌換碼", "兌換", "兌換成功：獲得 %d 金幣", "兌換失敗：兌換碼無效或已使用過",
         "分享畫面", "畫面已存成：", "開啟圖片", "找不到畫面檔案。",
         "更多遊戲", "目前還沒有其他遊戲可以介紹。",
+        "存檔", "無法讀取你的存檔。存檔已原樣保留，本次遊戲不會存檔。",
         "Orbling：能量用完了", "你的外星寶寶沒有能量了，回來補充吧！",
     },
     {
@@ -45,6 +46,7 @@ const HostTexts kTexts[] = {
         "兑换码", "请输入六个字符的兑换码", "兑换", "兑换成功：获得 %d 金币", "兑换失败：兑换码无效或已使用过",
         "分享画面", "画面已保存为：", "打开图片", "找不到画面文件。",
         "更多游戏", "目前还没有其他游戏可以介绍。",
+        "存档", "无法读取你的存档。存档已原样保留，本次游戏不会存档。",
         "Orbling：能量用完了", "你的外星宝宝没有能量了，回来补充吧！",
     },
     {
@@ -68,6 +70,7 @@ const HostTexts kTexts[] = {
         "Refused: the code is not valid or was already used",
         "Share", "Your screenshot is saved as:", "Open the picture", "The screenshot file is missing.",
         "More games", "There are no other games to show here yet.",
+        "Save file", "Your save file cannot be read. It is kept as it is, and this session will not save.",
         "Orbling: out of energy", "Your aliens have run out of energy. Come back and top it up!",
     },
 };

@@ -71,6 +71,9 @@ struct HostTexts {
     const char* moreGamesTitle;
     const char* moreGamesNote;
 
+    const char* saveNoticeTitle;
+    const char* saveUnreadable;
+
     const char* energyNoticeTitle;
     const char* energyNoticeBody;
 

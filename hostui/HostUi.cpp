@@ -172,6 +172,11 @@ void HostUi::openLeaveConfirmation() {
     raise(dialog);
 }
 
+void HostUi::showSaveUnreadable() {
+    const HostTexts& texts = HostTexts::forLanguage(language_);
+    showNotice("savenotice", texts.saveNoticeTitle, texts.saveUnreadable);
+}
+
 void HostUi::openTimedAdvertisement(const std::string& kind, const std::string& title, const std::string& note,
                                     const char* countdown, float seconds, int answer) {
     HostDialog* dialog = open(kind, title, 760);

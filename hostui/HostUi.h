@@ -77,6 +77,8 @@ public:
     bool isPausedNoticeShown() const;
 
     void openLeaveConfirmation();
+    // Tells the player that the save file could not be read (OK, Enter or Esc closes it).
+    void showSaveUnreadable();
     // Closes every dialog of that kind.
     void close(const std::string& kind);
 
