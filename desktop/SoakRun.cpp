@@ -119,8 +119,9 @@ void SoakRun::frame() {
         act();
         nextAction_ = elapsed_ + uniform(0.1, 1.5);
     }
-    // The player stays whenever the host asks whether to leave.
-    if (host_.isConfirming()) host_.answer(false);
+    // The player turns down whatever the host opens (leaving the game, the store, sign-in): the
+    // soak's coins come from play only.
+    if (host_.isModal()) host_.requestKey(DesktopHost::Key::Cancel);
     director->mainLoop(kFrame);
     host_.update(kFrame);
     ++figures_.frames;

@@ -14,7 +14,8 @@
 // from the shop), or a level-up reward. Checked at each save: the save loads into a state that
 // saves the very same file.
 //
-// The desktop host answers the game as in any run (its stand-in advertisement resumes the game).
+// The desktop host answers the game as in any run (its stand-in advertisement resumes the game);
+// whatever dialog it opens (leaving the game, the store, sign-in) the soak turns down.
 // The save lives in the given data directory; the soak starts a player there (guide done,
 // 200000 coins to spend) when it holds no save.
 #pragma once
