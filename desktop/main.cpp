@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputScript.h"
 #include "desktop/LanguageMemory.h"
@@ -401,6 +402,11 @@ int main(int argc, char** argv) {
     catchStopSignals();
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT, options.channel);
+    DesktopNotifier notifier;
+    host.setEnergyNotification(&AndroidEventMgr::GetNativeEnergyRemainingTime,
+                               [&notifier](const std::string& summary, const std::string& body) {
+                                   notifier.notify(summary, body);
+                               });
     host.attach();
     // The language reaches the game before it launches, as the phone's host sends it at start:
     // the one asked for, else the one the player last chose in the game, else the locale's.
