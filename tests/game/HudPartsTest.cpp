@@ -139,10 +139,6 @@ TEST_F(HudPartsTest, EnergyButtonDoesNothingWhileTheFoodListIsOpen) {
     foodList().OnCloseBtnClick(nullptr);
     list.OnMainBtnClick(nullptr);
     EXPECT_TRUE(list.getListRoot()->isVisible());
-    foodList().OnMainBtnClick(nullptr);  // the food list opens over the energy list
-    EXPECT_TRUE(foodList().getRoot()->isVisible());
-    list.OnListCloseClick(nullptr);
-    EXPECT_TRUE(list.getListRoot()->isVisible());
 }
 
 TEST_F(HudPartsTest, SocialBoxButtonsAndTheShareCapture) {

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine/render/BitmapFont.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/TextBMFont.h"
+#include "game/data/DataDefine.h"
 #include "game/panels/LevelUpLayer.h"
 #include "game/panels/ShopLayer.h"
 #include "game/panels/SocialLayer.h"
@@ -89,6 +92,17 @@ public:
         layer->ShowLayer();
         return layer;
     }
+    // A food reward names the food under its picture.
+    engine::Node* openLevelUpFood() {
+        LevelUpLayer* layer = add(LevelUpLayer::Create());
+        user_->setPlayerLv(8);
+        layer->ShowLayer();
+        const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(8);
+        EXPECT_EQ(reward->ItemType, eFoodType_5);
+        auto* name = dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(layer, "ItemName"));
+        EXPECT_EQ(name->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("FoodName_05.png"));
+        return layer;
+    }
     engine::Node* openSocial() {
         SocialLayer* layer = add(SocialLayer::Create());
         layer->Show();
@@ -115,6 +129,39 @@ public:
         layer->ShowLayer();
         layer->OnPlanetTagBtnClick(nullptr, kEnded);
         layer->OnPlanetItemBtnClick(StudioUiExporter::GetNodeByName(layer, "Planet3Btn"), kEnded);
+        return layer;
+    }
+    // The last planet page holds the last three planets and no blank cards.
+    engine::Node* openShopPlanetPage2() {
+        ShopLayer* layer = add(ShopLayer::Create());
+        user_->setPlayerLv(7);
+        layer->ShowLayer();
+        layer->OnPlanetTagBtnClick(nullptr, kEnded);
+        layer->OnNextBtnClick(nullptr, kEnded);
+        for (const char* blank : {"Planet10Slot", "Planet11Slot", "Planet12Slot"})
+            EXPECT_EQ(StudioUiExporter::GetNodeByName(layer, blank), nullptr) << blank;
+        return layer;
+    }
+    // A locked planet's popup says which level it needs.
+    engine::Node* openShopPlanetLocked() {
+        ShopLayer* layer = add(ShopLayer::Create());
+        user_->setPlayerLv(7);
+        user_->setCoin(99999);
+        layer->ShowLayer();
+        layer->OnPlanetTagBtnClick(nullptr, kEnded);
+        layer->OnPlanetItemBtnClick(StudioUiExporter::GetNodeByName(layer, "Planet5Btn"), kEnded);
+        engine::Node* tag = StudioUiExporter::GetNodeByName(layer->getPlanetInfo(), "NeedLvTag");
+        auto* level = dynamic_cast<engine::ui::TextBMFont*>(StudioUiExporter::GetNodeByName(tag, "NeedLvLabel"));
+        EXPECT_TRUE(tag->isVisibleInTree()) << "a locked planet's popup does not say why";
+        EXPECT_EQ(level->getString(), std::to_string(DataDefine::GetInstance()->GetShopData_Planet(4)->NeedPlayerLv));
+        EXPECT_FALSE(layer->getPlanetInfoBuyBtn()->isEnabled());
+        // At the level it needs, nothing is locked any more.
+        user_->setPlayerLv(DataDefine::GetInstance()->GetShopData_Planet(4)->NeedPlayerLv);
+        layer->RefreshUi();
+        EXPECT_FALSE(tag->isVisibleInTree());
+        EXPECT_TRUE(layer->getPlanetInfoBuyBtn()->isEnabled());
+        user_->setPlayerLv(7);
+        layer->RefreshUi();
         return layer;
     }
     engine::Node* openShopCrystal() {
@@ -161,10 +208,13 @@ struct PanelView {
 TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage) {
     const PanelView views[] = {
         {"LevelUp", &PanelPictureTest::openLevelUp, {}, 180, 320},
+        {"LevelUpFood", &PanelPictureTest::openLevelUpFood, {}, 180, 320},
         {"Social", &PanelPictureTest::openSocial, {}, 180, 400},
         {"ShopFood", &PanelPictureTest::openShopFood, {"FoodNode"}, 180, 320},
         {"ShopPlanetList", &PanelPictureTest::openShopPlanetList, {"PlanetNode"}, 180, 320},
         {"ShopPlanet", &PanelPictureTest::openShopPlanet, {"PlanetNode", "PlanetInfo"}, 180, 320},
+        {"ShopPlanetPage2", &PanelPictureTest::openShopPlanetPage2, {"PlanetNode"}, 180, 320},
+        {"ShopPlanetLocked", &PanelPictureTest::openShopPlanetLocked, {"PlanetNode", "PlanetInfo"}, 180, 320},
         {"ShopCrystal", &PanelPictureTest::openShopCrystal, {"CrystalNode"}, 180, 320},
         {"ShopBuildList", &PanelPictureTest::openShopBuildList, {"BuildNode"}, 180, 320},
         {"ShopBuildOwned", &PanelPictureTest::openShopBuildOwned, {"BuildNode", "BuildInfo"}, 180, 320},
