@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/View.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -63,6 +64,7 @@ void GameApp::Init() {
 void GameApp::Finish() {
     LoginLayer::WaitForLoadEffect();
     UserDataMgr::GetInstance()->save();
+    engine::SaveWriter::getInstance().waitUntilWritten();
     PaymentMgr::DestroyInstance();
     UserDataMgr::DestroyInstance();
     DataEncode::DestroyInstance();
