@@ -101,6 +101,7 @@ private:
     friend class PhysicsWorld;
     friend class Node;
 
+    friend class Creator;
     PhysicsBody();
     void applyMass();
     void applyVelocityFunction();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -26,9 +27,7 @@ Texture2D::Texture2D(Image image, std::string path)
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
     if (image.empty()) return nullptr;
-    auto* texture = new Texture2D(std::move(image), path);
-    texture->autorelease();
-    return texture;
+    return engine::create<Texture2D>(std::move(image), path);
 }
 
 Texture2D::~Texture2D() { releaseDeviceTexture(); }

@@ -50,6 +50,7 @@ public:
 
 private:
     friend class Renderer;
+    friend class Creator;
     Texture2D(Image image, std::string path);
     // Called by the owning renderer before it is destroyed.
     void releaseDeviceTexture();

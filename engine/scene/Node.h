@@ -23,6 +23,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color3B.h"
+#include "engine/base/Create.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -66,6 +67,9 @@ public:
     // Direct children only; the first match in draw order, or null.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
+    // The whole subtree below this node, depth first, each node before its children (in draw
+    // order): the first descendant named `name`, or null. The node itself is not a candidate.
+    Node* getDescendantByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
@@ -191,6 +195,7 @@ public:
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
 
 protected:
+    friend class Creator;
     Node();
 
     std::vector<Node*> children_;

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -8,14 +9,11 @@ namespace engine::ui {
 Button* Button::create() { return create("", "", ""); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
-    auto* button = new Button();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->loadTextures(normal, pressed, disabled);
-    button->autorelease();
-    return button;
+    return engine::createWith<Button>([&](Button* button) {
+        if (!button->init()) return false;
+        button->loadTextures(normal, pressed, disabled);
+        return true;
+    });
 }
 
 bool Button::init() {
@@ -50,12 +48,34 @@ SpriteFrame* Button::getShownFrame() const {
     return normal_.get();
 }
 
+bool Button::showsPressedLook() const { return isHighlighted() && isEnabled() && isBright() && pressedScale_ != 1.0f; }
+
+void Button::visit(Renderer* renderer, const AffineTransform& parentToWorld, const DrawState& parent) {
+    bool ownDisabled = disabled_ && disabled_ != normal_;
+    if ((!isEnabled() || !isBright()) && !ownDisabled) {
+        Widget::visit(renderer, parentToWorld, parent.combine(DISABLED_OPACITY, Widget::DIMMED_COLOR));
+        return;
+    }
+    if (!showsPressedLook()) {
+        Widget::visit(renderer, parentToWorld, parent);
+        return;
+    }
+    // Held: the whole button shrinks about its centre (in the parent's space), pictures and all.
+    const Size& size = getContentSize();
+    Vec2 centre = getNodeToParentTransform().apply({size.width / 2, size.height / 2});
+    AffineTransform zoom = AffineTransform::concat(
+        AffineTransform::translation(centre.x, centre.y),
+        AffineTransform::concat(AffineTransform{pressedScale_, 0, 0, pressedScale_, 0, 0},
+                                AffineTransform::translation(-centre.x, -centre.y)));
+    bool ownPressed = pressed_ && pressed_ != normal_;
+    Widget::visit(renderer, AffineTransform::concat(parentToWorld, zoom),
+                  ownPressed ? parent : parent.combine(255, PRESSED_COLOR));
+}
+
 void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     SpriteFrame* frame = getShownFrame();
     if (!frame) return;
-    // Held, with no pressed picture of its own, the button shows its normal one scaled.
-    bool zoomed = isHighlighted() && isEnabled() && isBright() && (!pressed_ || pressed_ == normal_);
-    drawStretched(picture_.get(), frame, zoomed ? pressedScale_ : 1.0f, renderer, nodeToWorld, state);
+    drawStretched(picture_.get(), frame, 1.0f, renderer, nodeToWorld, state);
 }
 
 }  // namespace engine::ui

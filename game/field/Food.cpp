@@ -3,18 +3,15 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/physics/PhysicsBody.h"
 
 Food* Food::create(const FoodData* foodData) {
     if (!foodData) return nullptr;
-    auto* food = new Food();
-    food->setSpriteFrame(foodData->PicName);
-    if (!food->getSpriteFrame() || !food->init(foodData)) {
-        delete food;
-        return nullptr;
-    }
-    food->autorelease();
-    return food;
+    return engine::createWith<Food>([foodData](Food* food) {
+        food->setSpriteFrame(foodData->PicName);
+        return food->getSpriteFrame() && food->init(foodData);
+    });
 }
 
 Food::~Food() {

@@ -50,6 +50,7 @@ public:
     static constexpr const char* kSceneFile = "studio/LevelUp.csb";
 
 private:
+    friend class engine::Creator;
     LevelUpLayer() = default;
 
     // The nodes belong to the panel's tree, which the layer keeps as a child.
@@ -61,6 +62,7 @@ private:
     engine::ui::TextBMFont* m_ItemNum = nullptr;
     engine::Sprite* m_RewardLabel = nullptr;
     int m_LevelUpRewardIndex = -1;
+    engine::Sprite* m_ItemName = nullptr;  // the reward item's name under its picture
 
     engine::Node* m_RootNode = nullptr;
     engine::RefPtr<engine::Timeline> m_Timeline;

@@ -160,6 +160,7 @@ public:
     static constexpr int kCrystalButtons = 6;
 
 private:
+    friend class engine::Creator;
     ShopLayer() = default;
 
     // The marks of one planet or building slot in a tab's list.
@@ -183,6 +184,8 @@ private:
         engine::Node* HaveMark = nullptr;
         engine::Node* BuyBtnNode = nullptr;
         engine::Node* UseBtnNode = nullptr;
+        engine::Node* NeedLvTag = nullptr;  // planets and buildings: why a locked item cannot be bought
+        engine::ui::TextBMFont* NeedLvLabel = nullptr;
     };
     // A planet or building row, and everything in which the two tabs and popups differ.
     struct PlaceRow;

@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkerThreads.h"
 #include "engine/events/EventDispatcher.h"
@@ -75,15 +76,7 @@ EffectWorker& effectWorker() {
 
 }  // namespace
 
-LoginLayer* LoginLayer::Create() {
-    auto* layer = new LoginLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LoginLayer* LoginLayer::Create() { return engine::create<LoginLayer>(); }
 
 bool LoginLayer::init() {
     m_TotalFileSize = static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3;

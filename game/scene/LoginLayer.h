@@ -46,6 +46,7 @@ public:
     engine::Node* getLoadingRoot() const { return m_LoadingRoot; }
 
 private:
+    friend class engine::Creator;
     LoginLayer() = default;
 
     engine::Node* m_LoadingRoot = nullptr;

@@ -3,9 +3,16 @@
 // panel and the share capture.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "engine/actions/Action.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/Timeline.h"
@@ -17,6 +24,7 @@
 #include "game/field/AlienMgr.h"
 #include "game/field/Food.h"
 #include "game/host/AchievementIds.h"
+#include "game/scene/NewTypeMoment.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -64,30 +72,30 @@ TEST_F(GameLayerTest, RefreshShowsPlainNumbersAndTheLevelProgress) {
     EXPECT_FLOAT_EQ(layer()->getLevelBar()->getPercent(), 100.0f);
     user()->AddFoodNum(3, 4);
     layer()->RefreshUi();
-    EXPECT_EQ(layer()->getFoodItemLable(3)->getString(), std::to_string(user()->GetFoodNum(3)));
+    EXPECT_EQ(layer()->getFoodList().getItemLable(3)->getString(), std::to_string(user()->GetFoodNum(3)));
 }
 
 TEST_F(GameLayerTest, EnergyListShowsTheFivePrices) {
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(layer()->getEnergyItemLable(i)->getString(),
+        EXPECT_EQ(layer()->getEnergy().getItemLable(i)->getString(),
                   std::to_string(DataDefine::GetInstance()->GetEnergyData(i)->Coin));
 }
 
 TEST_F(GameLayerTest, MessageBoxPicturesAndItsExtraButton) {
-    engine::Sprite* word = layer()->getSeedPromptWord();
+    engine::Sprite* word = layer()->getMessageBox().getWord();
     layer()->ShowMsg(MsgType_CannotSeed);
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
-    EXPECT_TRUE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getExtraButton()->isVisible());
     EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_08.png"));
     layer()->ShowMsg(MsgType_NotEnoughCoin);
-    EXPECT_FALSE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getExtraButton()->isVisible());
     EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
     layer()->HideMsg();
     layer()->ShowMsg(static_cast<MsgType>(5));
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
     EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
     layer()->OnSeedPromptCloseBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, CountdownShowsHoursAndMinutesOrMinutesAndSeconds) {
@@ -127,45 +135,45 @@ TEST_F(GameLayerTest, PeriodEndingWhileRunningStopsTheTickOnce) {
 TEST_F(GameLayerTest, BuyingEnergyFromTheList) {
     const EnergyData* option2 = DataDefine::GetInstance()->GetEnergyData(2);
     layer()->OnEnergyMainBtnClick(nullptr);
-    ASSERT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    ASSERT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
 
     // Not enough coins: the message, nothing else.
     user()->setCoin(option2->Coin - 1);
-    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(2));
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
-    EXPECT_FALSE(layer()->getSeedPromptButton()->isVisible());
+    layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(2));
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getExtraButton()->isVisible());
     EXPECT_EQ(user()->getEnergyLengthOfTime(), 0u);
     layer()->HideMsg();
 
     // Exactly enough: paid, the period starts, the list stays open.
     user()->setCoin(option2->Coin);
-    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(2));
+    layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(2));
     EXPECT_EQ(user()->getCoin(), 0);
     EXPECT_EQ(user()->GetEnergyRemainingTime(), option2->Minute * 60 + option2->Second);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
     EXPECT_EQ(layer()->getCoinLable()->getString(), "0");
 
     // While it runs: the change dialog; confirming replaces the period.
     const EnergyData* option3 = DataDefine::GetInstance()->GetEnergyData(3);
     user()->setCoin(option3->Coin + 5);
     Seconds(10);
-    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(3));
-    EXPECT_TRUE(layer()->getEnergyChangeNode()->isVisible());
+    layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(3));
+    EXPECT_TRUE(layer()->getEnergy().getChangeRoot()->isVisible());
     EXPECT_EQ(layer()->getNowCoinLabel()->getString(), std::to_string(option3->Coin + 5));
     EXPECT_EQ(layer()->getAfterCoinLabel()->getString(), "5");
-    EXPECT_EQ(layer()->getPendingEnergy(), option3);
+    EXPECT_EQ(layer()->getEnergy().getPendingEnergy(), option3);
     user()->setCoin(option3->Coin - 1);  // spent in the meantime: the dialog stays open
     layer()->OnEnergyChangeBuyBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergyChangeNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getChangeRoot()->isVisible());
     user()->setCoin(option3->Coin);
     layer()->OnEnergyChangeBuyBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergyChangeNode()->isVisible());
+    EXPECT_FALSE(layer()->getEnergy().getChangeRoot()->isVisible());
     EXPECT_EQ(user()->getCoin(), 0);
     EXPECT_EQ(user()->GetEnergyRemainingTime(), option3->Minute * 60 + option3->Second);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
 
     layer()->OnEnergyListCloseClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_FALSE(layer()->getEnergy().getListRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
@@ -187,22 +195,26 @@ TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
         EXPECT_EQ(layer()->getEnergyChangeTimeSprite()->getSpriteFrame(),
                   engine::SpriteFrameCache::getInstance().findSpriteFrame(c.picture));
         layer()->OnEnergyChangeCancelBtnClick(nullptr);
-        EXPECT_FALSE(layer()->getEnergyChangeNode()->isVisible());
+        EXPECT_FALSE(layer()->getEnergy().getChangeRoot()->isVisible());
     }
 }
 
-TEST_F(GameLayerTest, EnergyButtonDoesNothingWhileTheFoodListIsOpen) {
-    layer()->OnFoodMainBtnClick(nullptr);
-    layer()->OnEnergyMainBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+// The two lists never show one over the other: the energy button does nothing while the food
+// list is open, and the food button closes the energy list as it opens the food list.
+TEST_F(GameLayerTest, TheEnergyListAndTheFoodListAreNeverOpenTogether) {
+    auto energyOpen = [this] { return layer()->getEnergy().getListRoot()->isVisible(); };
+    auto foodOpen = [this] { return layer()->getFoodList().getRoot()->isVisible(); };
+    Click(layer()->getFoodBtn());
+    Click(layer()->getEnergyMainBtn());
+    EXPECT_TRUE(foodOpen());
+    EXPECT_FALSE(energyOpen());
     EXPECT_TRUE(SoundPlayed(1));
-    layer()->OnFoodListCloseBtnClick(nullptr);
-    layer()->OnEnergyMainBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
-    layer()->OnFoodMainBtnClick(nullptr);  // the food list opens over the energy list
-    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
-    layer()->OnEnergyListCloseClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    Click(layer()->getFoodChooseCloseBtn());
+    Click(layer()->getEnergyMainBtn());
+    EXPECT_TRUE(energyOpen());
+    Click(layer()->getFoodBtn());
+    EXPECT_TRUE(foodOpen());
+    EXPECT_FALSE(energyOpen()) << "the food list opened over the energy list";
 }
 
 TEST_F(GameLayerTest, SeedingAnEmptyFieldAddsOneAlienMovingRight) {
@@ -213,12 +225,12 @@ TEST_F(GameLayerTest, SeedingAnEmptyFieldAddsOneAlienMovingRight) {
     EXPECT_EQ(alien->gettheFieldAlienData().AlienLv, 1);
     EXPECT_EQ(alien->getsprite()->getPosition(), engine::Vec2(360.0f, 640.0f));
     EXPECT_EQ(alien->getsprite()->getPhysicsBody()->getVelocity(), engine::Vec2(400.0f, 0.0f));
-    EXPECT_FALSE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getRoot()->isVisible());
 
     layer()->OnSeedBtnClick(nullptr);
     EXPECT_EQ(field()->getAlienVec().size(), 1u);
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
-    EXPECT_TRUE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getExtraButton()->isVisible());
 }
 
 TEST_F(GameLayerTest, SeedButtonBringsStrayedAliensBack) {
@@ -241,7 +253,7 @@ TEST_F(GameLayerTest, SeedButtonBringsStrayedAliensBack) {
         layer()->OnSeedBtnClick(nullptr);
         EXPECT_EQ(alien->getsprite()->getPosition(), c.rescued ? engine::Vec2(360.0f, 640.0f) : c.where);
         EXPECT_NE(alien->getsprite()->getPhysicsBody(), nullptr);
-        EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+        EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
         field()->DestroyAlien(alien);
     }
 }
@@ -253,16 +265,16 @@ TEST_F(GameLayerTest, DroppingFoodUsesOneOwnedUnit) {
         for (engine::Node* child : field()->getChildren()) count += dynamic_cast<Food*>(child) != nullptr;
         return count;
     };
-    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(3));
+    layer()->OnFoodBtnClick(layer()->getFoodList().getItemBtn(3));
     EXPECT_EQ(foodsOnField(), 0);
-    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getFoodList().getRoot()->isVisible());
 
     user()->AddFoodNum(3, 2 - user()->GetFoodNum(3));
-    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(3));
+    layer()->OnFoodBtnClick(layer()->getFoodList().getItemBtn(3));
     EXPECT_EQ(user()->GetFoodNum(3), 1);
-    EXPECT_EQ(layer()->getFoodItemLable(3)->getString(), "1");
+    EXPECT_EQ(layer()->getFoodList().getItemLable(3)->getString(), "1");
     ASSERT_EQ(foodsOnField(), 1);
-    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getFoodList().getRoot()->isVisible());
     for (engine::Node* child : field()->getChildren())
         if (auto* food = dynamic_cast<Food*>(child)) {
             EXPECT_EQ(food->getfoodData(), DataDefine::GetInstance()->GetFoodData(3));
@@ -278,9 +290,9 @@ TEST_F(GameLayerTest, AFoodWithoutItsPictureGivesTheUnitBack) {
     const int owned = user()->GetFoodNum(2) + 1;
     user()->AddFoodNum(2, 1);
     layer()->OnFoodMainBtnClick(nullptr);
-    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(2));
+    layer()->OnFoodBtnClick(layer()->getFoodList().getItemBtn(2));
     EXPECT_EQ(user()->GetFoodNum(2), owned);
-    EXPECT_EQ(layer()->getFoodItemLable(2)->getString(), std::to_string(owned));
+    EXPECT_EQ(layer()->getFoodList().getItemLable(2)->getString(), std::to_string(owned));
     EXPECT_TRUE(log_.contains("food 2 could not be created"));
     for (engine::Node* child : field()->getChildren()) EXPECT_EQ(dynamic_cast<Food*>(child), nullptr);
 }
@@ -330,6 +342,80 @@ TEST_F(GameLayerTest, FirstSaleOfATypeEntersTheCollection) {
     EXPECT_EQ(AchievementReports(AchievementIds::Click), 2);
 }
 
+// Sales in quick succession: their reward labels stand apart instead of piling on one spot.
+TEST_F(GameLayerTest, QuickSalesShowTheirRewardLabelsApart) {
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_0);
+    user()->setPlayerLv(10);
+    for (int i = 0; i < 3; ++i) {
+        layer()->SellAlien(data, 1, engine::Vec2(300.0f + 40.0f * i, 500.0f));
+        Frames(3);
+    }
+    Frames(45);  // every picture has reached the bar and shows its labels
+    // Each label's digits: its box narrowed to the rows its font's digits and plus sign ink.
+    auto inkRows = [](const engine::BitmapFont* font) {
+        engine::Image page;
+        EXPECT_TRUE(page.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(font->getPage(0)->getPath())));
+        int top = font->getLineHeight(), bottom = 0;
+        for (char32_t c : std::u32string_view(U"+0123456789")) {
+            const engine::BitmapFont::Glyph* glyph = font->getGlyph(c);
+            if (glyph == nullptr) continue;
+            for (int y = 0; y < glyph->height; ++y)
+                for (int x = 0; x < glyph->width; ++x)
+                    if (page.getPixel(glyph->x + x, glyph->y + y).a > 127) {
+                        top = std::min(top, glyph->yOffset + y);
+                        bottom = std::max(bottom, glyph->yOffset + y + 1);
+                    }
+        }
+        return std::pair<int, int>(top, bottom);
+    };
+    struct Digits {
+        engine::Rect box;
+        const engine::Label* label;
+    };
+    std::vector<Digits> labels;
+    for (engine::Node* child : layer()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+            engine::BitmapFont* font = engine::BitmapFont::getOrLoad(label->getBMFontFilePath());
+            ASSERT_TRUE(font && font->getPage(0));
+            const auto [top, bottom] = inkRows(font);
+            const float height = label->getContentSize().height;
+            const engine::Vec2 low = label->convertToWorldSpace({0, height - static_cast<float>(bottom)});
+            const engine::Vec2 high = label->convertToWorldSpace({label->getContentSize().width, height - static_cast<float>(top)});
+            labels.push_back({engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y), label});
+        }
+    ASSERT_EQ(labels.size(), 6u);  // an experience and a coin label for each sale
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].box.intersectsRect(labels[j].box))
+                << labels[i].label->getString() << " and " << labels[j].label->getString() << " overlap";
+    Frames(60);
+}
+
+// A type's first sale celebrates the new type at the alien, whole on the screen, without pausing
+// play; it ends by itself, and the next sale of the type has no moment.
+TEST_F(GameLayerTest, AFirstSaleCelebratesTheNewTypeOnce) {
+    auto moments = [this] {
+        std::vector<NewTypeMoment*> found;
+        for (engine::Node* child : layer()->getChildren())
+            if (auto* moment = dynamic_cast<NewTypeMoment*>(child)) found.push_back(moment);
+        return found;
+    };
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_5);
+    layer()->SellAlien(data, 1, engine::Vec2(20.0f, 1000.0f));  // near the edge
+    ASSERT_EQ(moments().size(), 1u);
+    const engine::Vec2 at = moments()[0]->getPosition();
+    EXPECT_GE(at.x - NewTypeMoment::kHalfWidth, 0.0f);
+    EXPECT_LE(at.x + NewTypeMoment::kHalfWidth, 720.0f);
+    EXPECT_LE(at.y + NewTypeMoment::kHalfHeight, 1280.0f);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(SoundPlayed(8));
+    Frames(static_cast<int>(NewTypeMoment::kDuration * 30) + 3);
+    EXPECT_TRUE(moments().empty());
+    layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    EXPECT_TRUE(moments().empty());
+    Frames(80);
+}
+
 TEST_F(GameLayerTest, ThirtiethSaleOfOneSpellUnlocksOnce) {
     SignIn();
     const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_0);
@@ -341,7 +427,7 @@ TEST_F(GameLayerTest, ThirtiethSaleOfOneSpellUnlocksOnce) {
     EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 1);
     layer()->setSellState(false);
     layer()->setSellState(true);
-    EXPECT_EQ(layer()->getSellCount(), 0);
+    EXPECT_EQ(layer()->getSelling().getSellCount(), 0);
     for (int i = 0; i < 30; ++i) layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
     EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 2);
 }
@@ -432,9 +518,9 @@ TEST_F(GameLayerTest, TwentySecondsOfStrokingUnlockOncePerStreak) {
 
 TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
     layer()->OnSocialBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getSocialNode()->isVisible());
+    EXPECT_TRUE(layer()->getSocial().getRoot()->isVisible());
     layer()->OnSocialBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getSocialNode()->isVisible());
+    EXPECT_TRUE(layer()->getSocial().getRoot()->isVisible());
     layer()->OnSocialMoreGameBtnClick(nullptr);
     layer()->OnSocialAchievementBtnClick(nullptr);
     layer()->OnSocialRankingBtnClick(nullptr);
@@ -452,7 +538,7 @@ TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
     EXPECT_TRUE(log_.contains("capture"));
 
     layer()->OnSocialCloseBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getSocialNode()->isVisible());
+    EXPECT_FALSE(layer()->getSocial().getRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, WorldFullScreenShowsOnceWhenTheFieldFills) {
@@ -462,20 +548,20 @@ TEST_F(GameLayerTest, WorldFullScreenShowsOnceWhenTheFieldFills) {
     AddAlienAt(eAlienType_Dead, 4, engine::Vec2(360.0f, 800.0f));
     ASSERT_LT(field()->getAllAlienTotalArea(), 504000);
     Seconds(6);
-    EXPECT_FALSE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_FALSE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_FALSE(user()->getAlreadyGetAlienTech());
 
     AddAlienAt(eAlienType_Dead, 2, engine::Vec2(360.0f, 900.0f));
     ASSERT_GE(field()->getAllAlienTotalArea(), 504000);
     Seconds(6);
-    EXPECT_TRUE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_TRUE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_TRUE(user()->getAlreadyGetAlienTech());
     EXPECT_EQ(*saves, 1);
     EXPECT_FALSE(layer()->isScheduled("CheckWorldFullTimer"));
 
     layer()->setSellState(true);
     layer()->OnTechGetClick(nullptr);  // already selling: the button switches sell mode off
-    EXPECT_FALSE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_FALSE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_FALSE(layer()->getSellState());
 }
 

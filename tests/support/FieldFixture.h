@@ -9,6 +9,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/app/GameApp.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/field/Alien.h"
@@ -30,14 +31,14 @@ protected:
         for (int i = 1; i <= 40; ++i) addFrame(frameName("Character_%02d.png", i), 130, 109);
         for (int i = 1; i <= 5; ++i) addFrame(frameName("Food_%02d.png", i), 40, 40);
         for (int i = 1; i <= 3; ++i) addFrame(frameName("Status_%02d.png", i), 50, 50);
+        addFrame("pop_burst.png", 96, 96);
         mgr_ = AlienMgr::create();
         scene()->addChild(mgr_);
         mgr_->RefreshAllAlienArea();  // as the HUD does before it restores aliens
     }
     void TearDown() override {
         PhysicsSceneFixture::TearDown();
-        UserDataMgr::DestroyInstance();
-        PersonalAudioEngine::DestroyInstance();
+        GameApp::DestroyManagers();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     }
 
