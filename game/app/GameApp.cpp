@@ -17,6 +17,7 @@
 
 engine::Application* GameAppNativeInit() {
     engine::log("main: native library loaded");
+    AndroidEventMgr::SetFinished(false);
     if (engine::Application* running = engine::Application::getInstance()) return running;
     return new GameApp();
 }
@@ -48,6 +49,7 @@ void GameApp::initContextAttributes() {
 // Start-up order: DataDefine, DataEncode, AndroidEventMgr, PaymentTable, PaymentMgr,
 // PersonalAudioEngine, UserDataMgr (last: the save file it loads needs DataEncode).
 void GameApp::Init() {
+    AndroidEventMgr::SetFinished(false);
     DataDefine::GetInstance();
     DataEncode::GetInstance();
     AndroidEventMgr::GetInstance();
@@ -85,4 +87,5 @@ void GameApp::Finish() {
     UserDataMgr::GetInstance()->save();
     engine::SaveWriter::getInstance().waitUntilWritten();
     DestroyManagers();
+    AndroidEventMgr::SetFinished(true);
 }
