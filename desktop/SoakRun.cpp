@@ -14,6 +14,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventTouch.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
@@ -210,9 +211,11 @@ void SoakRun::saveAndReload() {
     if (!scene) return;
     ++figures_.saves;
     scene->Save();
+    engine::SaveWriter::getInstance().waitUntilWritten();
     const std::string first = readFile(UserDataMgr::GetSaveFilePath());
     UserDataMgr::DestroyInstance();
     UserDataMgr::GetInstance()->save();
+    engine::SaveWriter::getInstance().waitUntilWritten();
     const std::string second = readFile(UserDataMgr::GetSaveFilePath());
     if (first != second) {
         DataEncode* encode = DataEncode::GetInstance();
