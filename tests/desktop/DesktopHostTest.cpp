@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -251,6 +256,81 @@ TEST_F(DesktopHostTest, ChosenLanguageSwitchesTheDialogs) {
     EXPECT_EQ(host_->getUi().getTop()->getTitle(), "要离开游戏吗？");
     host_->sendMessageToJava(21, "7");
     EXPECT_EQ(host_->getUi().getLanguage(), 2);
+}
+
+// In the background the host asks the game for the energy left and notifies once it has run out.
+TEST_F(DesktopHostTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
+    struct Case {
+        const char* name;
+        std::vector<int> answers;  // the game's answers, in turn (the last one repeats)
+        float seconds;             // spent in the background
+        int notifications;
+        int questions;
+    };
+    const Case cases[] = {
+        {"runs out", {2, 0}, 3, 1, 2},
+        {"runs out, long after", {2, 0}, 30, 1, 2},
+        {"not yet", {5, 0}, 3, 0, 1},
+        {"bought more in between", {2, 4, 0}, 3, 0, 2},
+        {"notice off (the game answers 0)", {0}, 30, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        int questions = 0;
+        std::vector<std::string> shown;
+        host_->setEnergyNotification(
+            [&] { return c.answers[std::min<std::size_t>(questions++, c.answers.size() - 1)]; },
+            [&](const std::string& summary, const std::string& body) { shown.push_back(summary + " | " + body); });
+        host_->onWindowPaused();
+        frames(static_cast<int>(c.seconds * 30));
+        EXPECT_EQ(static_cast<int>(shown.size()), c.notifications);
+        EXPECT_EQ(questions, c.questions);
+        if (!shown.empty()) {
+            EXPECT_NE(shown[0].find("out of energy"), std::string::npos);
+        }
+    }
+
+    freshHost();
+    int asked = 0, notified = 0;
+    host_->setEnergyNotification([&] { return ++asked, 2; }, [&](const std::string&, const std::string&) { ++notified; });
+    host_->onWindowPaused();
+    host_->onWindowResumed();  // back before it runs out: no notification
+    frames(90);
+    EXPECT_EQ(notified, 0);
+    host_->onWindowPaused();
+    host_->openConfirmation();
+    tap(yes());
+    frames(90);  // the game has finished: it is not asked again
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(notified, 0);
+}
+
+// The host's records (purchase ledger, achievements) are files beside the save, each replaced
+// whole: a program killed at any moment leaves the old record or the new one, never a mix.
+TEST_F(DesktopHostTest, RecordsBesideTheSaveSurviveAKillAtAnyMoment) {
+    bool readable = false;
+    EXPECT_FALSE(host_->readRecord("purchases.json", readable));
+    EXPECT_TRUE(readable);
+    ASSERT_TRUE(host_->writeRecord("purchases.json", "{}"));
+    EXPECT_EQ(host_->readRecord("purchases.json", readable), "{}");
+    EXPECT_TRUE(std::filesystem::exists(dataDir_.path() + "purchases.json"));
+
+    const std::string first(300000, 'a'), second(300000, 'b');
+    ASSERT_TRUE(host_->writeRecord("achievements.json", first));
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) host_->writeRecord("achievements.json", i % 2 ? first : second);
+        }
+        usleep(static_cast<useconds_t>(3000 + round * 1700));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::optional<std::string> left = host_->readRecord("achievements.json", readable);
+        ASSERT_TRUE(left) << round;
+        EXPECT_TRUE(*left == first || *left == second) << "round " << round << ": " << left->size() << " bytes";
+    }
 }
 
 TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
