@@ -407,7 +407,7 @@ TEST_F(DesktopHostDrawTest, DialogsAreDrawnOverTheGameAlsoWhileItIsStopped) {
     target_.renderer().endFrame();
     host_->drawWhileStopped();
     engine::Image stopped = target_.renderer().readPixels();
-    EXPECT_TRUE(near(stopped, 40, 1240, dimmed));
+    EXPECT_TRUE(near(stopped, 40, 100, dimmed));
     EXPECT_TRUE(near(stopped, 360, 560, panel, 12));
     EXPECT_TRUE(host_->getUi().isPausedNoticeShown());
     host_->onWindowResumed();
