@@ -140,7 +140,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
 
     SDL_Window* window = runner.getWindow();
     engine::Director* director = engine::Director::getInstance();
-    auto push = [window](SDL_Event event) {
+    auto push = [](SDL_Event event) {
         event.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&event);
     };
