@@ -100,19 +100,16 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 const std::string& FileUtils::getWritablePath() const {
-    if (writablePath_.empty()) {
-        writablePath_ = defaultWritablePath();
-        createDirectories(writablePath_);
-    }
+    if (writablePath_.empty()) writablePath_ = "./";
     return writablePath_;
 }
 
-std::string FileUtils::defaultWritablePath() {
+std::string FileUtils::defaultWritablePath(const std::string& folderName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/orbling/";
+    if (xdg && *xdg) return std::string(xdg) + "/" + folderName + "/";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/orbling/";
-    return "./orbling-data/";
+    if (home && *home) return std::string(home) + "/.local/share/" + folderName + "/";
+    return "./" + folderName + "-data/";
 }
 
 bool FileUtils::createDirectories(const std::string& path) {

@@ -1,7 +1,8 @@
 // FileUtils: where files come from and go to. Assets are looked up through an ordered list of
 // search paths (the first directory holding the relative name wins); absolute names are used as
-// they are. The writable directory (save file, screenshot) is a setting: the desktop default is
-// $XDG_DATA_HOME/orbling, else ~/.local/share/orbling. `writeFileAtomically` never leaves a half
+// they are. The writable directory (save file, screenshot) is a setting of the host program, which
+// names its own data folder (defaultWritablePath gives the usual per-user place for one); until
+// it is set, it is the working directory. `writeFileAtomically` never leaves a half
 // written file: it writes a temporary file in the same directory, flushes and syncs it, renames
 // it over the target and syncs the directory; on any failure the old file is left as it was.
 #pragma once
@@ -35,7 +36,9 @@ public:
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
 
     static bool createDirectories(const std::string& path);
-    static std::string defaultWritablePath();
+    // The per-user data directory named `folderName`: under $XDG_DATA_HOME, else under
+    // ~/.local/share, else `folderName`-data in the working directory. Always ends in '/'.
+    static std::string defaultWritablePath(const std::string& folderName);
 
 private:
     FileUtils();

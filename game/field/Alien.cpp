@@ -129,7 +129,8 @@ engine::Rect Alien::getCollisionArea() const {
 
 void Alien::OnTouch() {
     if (!m_sprite || m_sprite->getActionByTag(kWobbleActionTag)) return;
-    PersonalAudioEngine::GetInstance()->playSound(5 + static_cast<int>(GameRandom::draw() % 3), false);
+    constexpr SoundId kPokeSounds[] = {SoundId::Wall, SoundId::Touch_1, SoundId::Touch_2};
+    PlaySound(kPokeSounds[GameRandom::draw() % 3]);
     float s = DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
     float big = static_cast<float>(static_cast<double>(s) * 1.3);
     engine::Action* wobble = engine::Sequence::create(

@@ -80,19 +80,19 @@ void GameLayer::EnergyTimer(float) {
 }
 
 void GameLayer::OnEnergyMainBtnClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     if (EnergyChooseNode->isVisible() || FoodChooseNode->isVisible()) return;
     EnergyChooseNode->setVisible(true);
     EnergyChooseTimeline->gotoFrameAndPlay(0, false);
 }
 
 void GameLayer::OnEnergyListCloseClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(2);
+    PlaySound(SoundId::Cancel);
     if (EnergyChooseNode->isVisible() && !FoodChooseNode->isVisible()) EnergyChooseNode->setVisible(false);
 }
 
 void GameLayer::OnEnergyBtnClick(engine::Ref* sender) {
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     UserDataMgr* user = UserDataMgr::GetInstance();
     for (int i = 1; i <= 5; ++i) {
         if (sender != EnergyItemBtn[static_cast<std::size_t>(i - 1)]) continue;
@@ -129,7 +129,7 @@ void GameLayer::ShowEnergyChangeDialog(const EnergyData* energy) {
 }
 
 void GameLayer::OnEnergyChangeBuyBtnClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(3);
+    PlaySound(SoundId::Buy);
     UserDataMgr* user = UserDataMgr::GetInstance();
     if (PendingEnergy == nullptr || user->getCoin() < PendingEnergy->Coin) return;
     user->AddCoin(-PendingEnergy->Coin);
@@ -139,7 +139,7 @@ void GameLayer::OnEnergyChangeBuyBtnClick(engine::Ref*) {
 }
 
 void GameLayer::OnEnergyChangeCancelBtnClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(2);
+    PlaySound(SoundId::Cancel);
     EnergyChangeNode->setVisible(false);
 }
 

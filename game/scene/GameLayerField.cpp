@@ -38,8 +38,6 @@ namespace {
 
 constexpr int kSalesForAchievement = 30;
 
-void PlaySound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
-
 engine::Vec2 VisibleCentre() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return {visible.width / 2.0f, visible.height / 2.0f};
@@ -66,7 +64,7 @@ void SetButtonFrames(engine::ui::Button* button, const char* frame) { button->lo
 // --- seeding ------------------------------------------------------------------------------------
 
 void GameLayer::OnSeedBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     const std::vector<Alien*> aliens = alienMgr->getAlienVec();
     if (aliens.empty()) {
         AddAlien(TheFieldAlienData(), DataDefine::GetInstance()->GetAlienData(eAlienType_0), VisibleCentre(),
@@ -89,26 +87,26 @@ void GameLayer::OnSeedBtnClick(engine::Ref*) {
 }
 
 void GameLayer::OnSeedPromptCloseBtnClick(engine::Ref*) {
-    PlaySound(2);
+    PlaySound(SoundId::Cancel);
     if (SeedPromptNode->isVisible()) HideMsg();
 }
 
 // --- food ---------------------------------------------------------------------------------------
 
 void GameLayer::OnFoodMainBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     if (FoodChooseNode->isVisible()) return;
     FoodChooseNode->setVisible(true);
     FoodChooseTimeline->gotoFrameAndPlay(0, false);
 }
 
 void GameLayer::OnFoodListCloseBtnClick(engine::Ref*) {
-    PlaySound(2);
+    PlaySound(SoundId::Cancel);
     if (FoodChooseNode->isVisible()) FoodChooseNode->setVisible(false);
 }
 
 void GameLayer::OnFoodBtnClick(engine::Ref* sender) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     UserDataMgr* user = UserDataMgr::GetInstance();
     for (int i = 1; i <= 5; ++i) {
         if (sender != FoodItemBtn[static_cast<std::size_t>(i - 1)]) continue;
@@ -154,7 +152,7 @@ void GameLayer::setSellState(bool sellState) {
 }
 
 void GameLayer::OnSellBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     setSellState(!SellState);
     if (!SellState && AndroidEventMgr::GetInstance()->CheckInsertAD()) {
         engine::Director::getInstance()->pause();
@@ -163,7 +161,7 @@ void GameLayer::OnSellBtnClick(engine::Ref*) {
 }
 
 void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position) {
-    PlaySound(4);
+    PlaySound(SoundId::Sell);
     UserDataMgr* user = UserDataMgr::GetInstance();
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();
     const eAlienType type = alienData->AlienType;

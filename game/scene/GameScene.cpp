@@ -302,19 +302,19 @@ void GameScene::OnGetGiftCodeReward(engine::EventCustom* event) {
 
 void GameScene::OnConfigBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     if (m_ConfigLayer != nullptr) m_ConfigLayer->Show();
 }
 
 void GameScene::OnShopBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     if (m_ShopLayer != nullptr) m_ShopLayer->ShowLayer();
 }
 
 void GameScene::OnCollectionBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     m_GameLayer->getAtlasNewIcon()->setVisible(false);
     if (m_CollectionLayer != nullptr) m_CollectionLayer->ShowLayer();
 }
