@@ -166,26 +166,26 @@ bool DesktopHost::sendMessageToJava(int id, const std::string& text) {
         case kShowAdvertisement: showAdvertisement(); break;
         case kLanguageChosen:
             overlay_.setLanguage(std::atoi(text.c_str()));
-            engine::log("DesktopHost: message %d \"%s\"", id, text.c_str());
+            engine::logInfo("DesktopHost: message %d \"%s\"", id, text.c_str());
             LanguageMemory::remember(text);
             break;
-        default: engine::log("DesktopHost: message %d \"%s\"", id, text.c_str()); break;
+        default: engine::logInfo("DesktopHost: message %d \"%s\"", id, text.c_str()); break;
     }
     return true;
 }
 
 bool DesktopHost::onEvent(const std::string& eventId, int value) {
-    engine::log("DesktopHost: statistics event \"%s\" %d", eventId.c_str(), value);
+    engine::logInfo("DesktopHost: statistics event \"%s\" %d", eventId.c_str(), value);
     return true;
 }
 
 bool DesktopHost::onRecordEvent(const std::string& eventId, int value) {
-    engine::log("DesktopHost: record event \"%s\" %d", eventId.c_str(), value);
+    engine::logInfo("DesktopHost: record event \"%s\" %d", eventId.c_str(), value);
     return true;
 }
 
 bool DesktopHost::onGuanKaEvent(const std::string& event, const std::string& missionId, const std::string& cause) {
-    engine::log("DesktopHost: mission event \"%s\" \"%s\" \"%s\"", event.c_str(), missionId.c_str(), cause.c_str());
+    engine::logInfo("DesktopHost: mission event \"%s\" \"%s\" \"%s\"", event.c_str(), missionId.c_str(), cause.c_str());
     return true;
 }
 

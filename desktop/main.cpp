@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/ContentDir.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputScript.h"
@@ -54,7 +55,7 @@ void catchStopSignals() {
 void leaveIfSignalled(DesktopHost& host) {
     if (stopSignalled != 1) return;
     stopSignalled = 2;
-    engine::log("orbling: stop requested, leaving the game");
+    engine::logInfo("orbling: stop requested, leaving the game");
     host.post(DesktopHost::kExitGame);
 }
 
@@ -68,7 +69,7 @@ void captureNextFrame(const std::string& file) {
     std::string path = std::filesystem::absolute(file).string();
     renderer->captureScreen(
         [](bool ok, const std::string& written) {
-            if (ok) engine::log("orbling: frame written to %s", written.c_str());
+            if (ok) engine::logInfo("orbling: frame written to %s", written.c_str());
         },
         path);
 }
@@ -121,16 +122,19 @@ private:
     std::vector<std::function<void()>> releases_;
 };
 
-// Enter answers the host's confirmation; the window runner leaves the key to the host.
+// Enter answers the host's confirmation; the window runner leaves the key to the host. Alt+Enter
+// belongs to the runner (full screen).
 int watchEnter(void* host, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && !event->key.repeat &&
+    if (event->type == SDL_KEYDOWN && !event->key.repeat && !(event->key.keysym.mod & KMOD_ALT) &&
         (event->key.keysym.sym == SDLK_RETURN || event->key.keysym.sym == SDLK_KP_ENTER))
         static_cast<DesktopHost*>(host)->requestEnter();
     return 1;
 }
 
-int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<InputScript> script) {
+int runWindow(const DesktopOptions& options, const std::string& assets, DesktopHost& host,
+              std::optional<InputScript> script) {
     engine::WindowRunner runner("Orbling");
+    runner.setFullscreen(options.fullscreen);
     runner.setPauseCallback([&host] { host.onWindowPaused(); });
     runner.setResumeCallback([&host] { host.onWindowResumed(); });
     runner.setCloseCallback([&host] { host.onWindowCloseRequested(); });
@@ -138,6 +142,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         std::fprintf(stderr, "orbling: cannot open the game window (see the log above)\n");
         return 1;
     }
+    runner.setIcon(assets + "/icons/hicolor/64x64/apps/orbling.png");
     host.installDrawHook(runner.getRenderer());
     SDL_AddEventWatch(watchEnter, &host);
 
@@ -278,18 +283,27 @@ int main(int argc, char** argv) {
         std::fputs(DesktopOptions::usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("orbling %s\n", ORBLING_VERSION);
+        return 0;
+    }
+    engine::setLogLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Problem);
 
     // The game draws with lrand48 and never seeds it: one seed per launch, from the clock.
     srand48(static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    const std::string assets = options.assetDir.empty() ? ORBLING_DEFAULT_ASSET_DIR : options.assetDir;
+    const std::string programDir = ContentDir::programDir();
+    const std::string assets = options.assetDir.empty() ? ContentDir::find(programDir) : options.assetDir;
     std::error_code error;
-    if (!std::filesystem::is_directory(assets, error) || std::filesystem::is_empty(assets, error)) {
+    if (assets.empty() || !std::filesystem::is_directory(assets, error) || std::filesystem::is_empty(assets, error)) {
+        std::string looked = assets;
+        if (assets.empty())
+            for (const std::string& dir : ContentDir::candidates(programDir)) looked += (looked.empty() ? "" : "' or '") + dir;
         std::fprintf(stderr,
                      "orbling: no baked game content in '%s'.\n"
                      "Build the project first (./play does), or name the content directory with --assets DIR.\n",
-                     assets.c_str());
+                     looked.c_str());
         return 1;
     }
     std::optional<InputScript> script;
@@ -305,7 +319,7 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({assets});
     files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : options.dataDir);
-    engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
+    engine::logInfo("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();
     GameAppNativeInit();
@@ -318,11 +332,11 @@ int main(int argc, char** argv) {
     host.update(0);
 
     int status = options.headless ? runHeadless(options, host, std::move(script))
-                                  : runWindow(options, host, std::move(script));
+                                  : runWindow(options, assets, host, std::move(script));
     if (engine::Director::getInstance()->isEnded())
-        engine::log("orbling: the game has ended");
+        engine::logInfo("orbling: the game has ended");
     else if (status == 0)
-        engine::log("orbling: stopped after the frames asked for");
+        engine::logInfo("orbling: stopped after the frames asked for");
     host.detach();
     SDL_Quit();
     return status;

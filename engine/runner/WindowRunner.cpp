@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/View.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/Application.h"
 #include "engine/scene/Director.h"
@@ -60,8 +61,9 @@ bool WindowRunner::open(int width, int height) {
         width = std::max(1, static_cast<int>(design.width * scale));
         height = std::max(1, static_cast<int>(design.height * scale));
     }
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         log("WindowRunner: cannot open a window: %s", SDL_GetError());
         return false;
@@ -82,6 +84,34 @@ bool WindowRunner::open(int width, int height) {
         log("WindowRunner: the application's launch failed");
         return false;
     }
+    return true;
+}
+
+bool WindowRunner::setFullscreen(bool fullscreen) {
+    if (window_ && SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("WindowRunner: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    fullscreen_ = fullscreen;
+    updateFrameSize();
+    return true;
+}
+
+bool WindowRunner::setIcon(const std::string& pngFile) {
+    Image icon;
+    std::string error;
+    if (!window_ || !icon.loadFromFile(pngFile, &error)) {
+        log("WindowRunner: no window icon from '%s': %s", pngFile.c_str(), window_ ? error.c_str() : "no window");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), icon.getWidth(), icon.getHeight(), 32,
+                                                              icon.pitch(), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("WindowRunner: no window icon from '%s': %s", pngFile.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
     return true;
 }
 
@@ -141,7 +171,14 @@ void WindowRunner::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool pressed = event.type == SDL_KEYDOWN;
-            switch (event.key.keysym.scancode) {
+            const SDL_Scancode code = event.key.keysym.scancode;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (pressed && !event.key.repeat &&
+                (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
+                setFullscreen(!fullscreen_);
+                break;
+            }
+            switch (code) {
                 case SDL_SCANCODE_ESCAPE:
                 case SDL_SCANCODE_BACKSPACE:
                 case SDL_SCANCODE_AC_BACK:

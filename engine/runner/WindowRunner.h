@@ -1,5 +1,7 @@
 // WindowRunner: the player's window. It opens an SDL window at the design area's aspect, as
-// large as fits the screen (resizable; the Director letter-boxes), with SDL's GL renderer or,
+// large as fits the screen (resizable; the Director letter-boxes) or covering it (full screen,
+// switched by F11 or Alt+Enter), high-DPI aware so that the game draws at the output's own
+// pixel size rather than being stretched from window units, with SDL's GL renderer or,
 // failing that, the software renderer, gives the Director a view of the window's pixel size
 // and a draw hook, and runs the frames its host program asks for. It drives the
 // running Application, when there is one: its context attributes before the window exists,
@@ -38,6 +40,12 @@ public:
     // Opens the window and launches the running application; false with a log line when SDL
     // cannot open it or the launch fails. `width` x `height` (pixels) overrides the fitted size.
     bool open(int width = 0, int height = 0);
+    // Full screen (at the desktop's resolution) or windowed; before open() it sets how the window
+    // opens. False with a log line when the window system refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen_; }
+    // The window's icon, from a PNG file; false with a log line when it cannot be read.
+    bool setIcon(const std::string& pngFile);
     bool isOpen() const { return renderer_ != nullptr; }
     SDL_Window* getWindow() const { return window_; }
     Renderer* getRenderer() const { return renderer_.get(); }
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
 
     std::function<void()> onPause_, onResume_, onClose_;
+    bool fullscreen_ = false;
     bool background_ = false;
     bool touching_ = false;
     bool left_ = false, right_ = false, up_ = false, down_ = false;

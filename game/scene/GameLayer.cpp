@@ -378,7 +378,7 @@ void GameLayer::capture(bool succeeded, const std::string& outputFile) {
         engine::log("GameLayer: the screen could not be captured to %s", outputFile.c_str());
         return;
     }
-    engine::log("capture");
+    engine::logInfo("capture");
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_Share, "");
 }
 

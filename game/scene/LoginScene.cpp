@@ -18,7 +18,7 @@ LoginScene* LoginScene::create() {
     return scene;
 }
 
-LoginScene::~LoginScene() { engine::log("~LoginScene"); }
+LoginScene::~LoginScene() { engine::logInfo("~LoginScene"); }
 
 bool LoginScene::init() {
     if (!engine::Scene::init()) return false;

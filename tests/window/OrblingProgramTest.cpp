@@ -143,7 +143,7 @@ TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
     std::ofstream(shots + "script.txt") << script;
 
     const int frameCap = static_cast<int>((t + 20) * 30);
-    ProgramRun run = runOrbling("--lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
+    ProgramRun run = runOrbling("--verbose --lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
                              "script.txt --frames " + std::to_string(frameCap),
                          shots);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -177,11 +177,13 @@ TEST(OrblingProgram, HeadlessRunWritesItsLastFrame) {
                          dir.path(), "-u SDL_VIDEODRIVER");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(hasContent(loadFrame(dir.path() + "last.png")));
+    EXPECT_EQ(run.output.find("main: native library loaded"), std::string::npos)
+        << "informational lines only with --verbose:\n" << run.output;
 }
 
 TEST(OrblingProgram, TerminationLeavesTheGameSaved) {
     testing_support::TempDir dir;
-    ProgramRun run = runOrbling("--size 360x640 --data-dir " + dir.path() + "data", dir.path(),
+    ProgramRun run = runOrbling("--verbose --size 360x640 --data-dir " + dir.path() + "data", dir.path(),
                                 "timeout --preserve-status -k 20 -s TERM 5");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
@@ -199,6 +201,8 @@ TEST(OrblingProgram, StartMistakesAreExplained) {
         {"--lang 9", 2, "--lang"},
         {"--script /nonexistent/script.txt --headless --frames 1", 2, "cannot read"},
         {"--help", 0, "--data-dir"},
+        {"--version", 0, "orbling " ORBLING_VERSION "\n"},
+        {"--headless=1", 2, "--headless takes no value"},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;
