@@ -10,6 +10,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/data/GameRandom.h"
+#include "game/data/Saturating.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void Alien::OnTouch() {
 
 bool Alien::AddTimeAge(int seconds) {
     if (isDead()) return false;
-    m_theFieldAlienData.HaveNutrientTime += seconds;
+    m_theFieldAlienData.HaveNutrientTime = SaturatingAdd(m_theFieldAlienData.HaveNutrientTime, seconds);
     if (m_theFieldAlienData.HaveNutrientTime >= DataDefine::GetInstance()->GetGrowingUpTime(m_theFieldAlienData.AlienLv))
         m_CanChgState = true;
     return m_CanChgState;
@@ -152,7 +153,7 @@ bool Alien::AddTimeAge(int seconds) {
 
 bool Alien::AddNotHaveNutrientTime(int seconds) {
     if (isDead()) return false;
-    m_theFieldAlienData.NotHaveNutrientTime += seconds;
+    m_theFieldAlienData.NotHaveNutrientTime = SaturatingAdd(m_theFieldAlienData.NotHaveNutrientTime, seconds);
     if (m_theFieldAlienData.NotHaveNutrientTime < DataDefine::GetInstance()->GetDeadTime()) return false;
     ResetAlien(DataDefine::GetInstance()->GetAlienData(eAlienType_Dead), m_theFieldAlienData.AlienLv);
     return true;

@@ -65,6 +65,7 @@ void GameLayer::ShowEnergyTimeZero() {
 
 void GameLayer::EnergyTimer(float) {
     UserDataMgr* user = UserDataMgr::GetInstance();
+    user->SettleEnergyClock();
     const std::uint32_t length = user->getEnergyLengthOfTime();
     const int remaining = user->GetEnergyRemainingTime();
     if (length == 0 || remaining <= 0) {
@@ -177,6 +178,7 @@ void GameLayer::InitFieldClockOnStart() {
 
 void GameLayer::OnAndroidResume(std::string) {
     UserDataMgr* user = UserDataMgr::GetInstance();
+    user->SettleEnergyClock();
     const long long now = engine::Clock::now();
     const long long remaining =
         static_cast<long long>(user->getEnergyStartTime()) + user->getEnergyLengthOfTime() - now;

@@ -203,7 +203,10 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         engine::FadeIn::create(0.35f), engine::CallFunc::create([sign] { sign->setSpriteFrame("sell_open.png"); }),
         engine::DelayTime::create(0.5f), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
 
-    auto showRewards = [this, fill, coinPoint, coins, exp] {
+    const unsigned saleNumber = NextSaleNumber++;
+    PendingSales.emplace(saleNumber, PendingSale{coins, exp});
+
+    auto showRewards = [this, fill, coinPoint, coins, exp, saleNumber] {
         engine::Node* expLabel = LabelOrEmpty("fonts/digital_01.fnt", std::string("+").append(NumberToStdString(exp)));
         expLabel->setScale(2.5f);
         expLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
@@ -212,11 +215,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         addChild(expLabel);
         expLabel->runAction(engine::Sequence::create(
             engine::MoveTo::create(0.5f, fill + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
-            engine::CallFunc::create([this, coins, exp] {
-                UserDataMgr::GetInstance()->AddExp(exp);
-                UserDataMgr::GetInstance()->AddCoin(coins);
-                RefreshUi();
-            }),
+            engine::CallFunc::create([this, saleNumber] { CreditSale(saleNumber); }),
             engine::RemoveSelf::create()));
 
         engine::Node* coinLabel = LabelOrEmpty("fonts/digital_02.fnt", std::string("+").append(NumberToStdString(coins)));
@@ -237,4 +236,18 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f), engine::Place::create(top),
         engine::FadeIn::create(0.35f), engine::MoveTo::create(0.5f, fill), engine::CallFunc::create(showRewards),
         engine::RemoveSelf::create()));
+}
+
+void GameLayer::CreditSale(unsigned saleNumber) {
+    auto found = PendingSales.find(saleNumber);
+    if (found == PendingSales.end()) return;  // already credited by CreditPendingSales
+    const PendingSale sale = found->second;
+    PendingSales.erase(found);
+    UserDataMgr::GetInstance()->AddExp(sale.exp);
+    UserDataMgr::GetInstance()->AddCoin(sale.coins);
+    RefreshUi();
+}
+
+void GameLayer::CreditPendingSales() {
+    while (!PendingSales.empty()) CreditSale(PendingSales.begin()->first);
 }

@@ -26,6 +26,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/data/GameRandom.h"
+#include "game/data/Saturating.h"
 #include "game/field/Alien.h"
 #include "game/field/AlienMgr.h"
 #include "game/field/Food.h"
@@ -207,6 +208,7 @@ void GameScene::ResumeGame() {
 
 void GameScene::OnAndroidPause(std::string) {
     engine::logInfo("OnAndroidPause");
+    m_GameLayer->CreditPendingSales();
     m_GameLayer->OnAndroidPause("");
     PauseGame();
     Save();
@@ -219,6 +221,7 @@ void GameScene::OnAndroidResume(std::string) {
 }
 
 void GameScene::ExitGame(std::string) {
+    m_GameLayer->CreditPendingSales();
     m_GameLayer->OnExitGame();
     engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     Save();
@@ -234,9 +237,9 @@ void GameScene::OnPaySuccess(std::string text) {
     }
     const int itemId = document["ItemID"].GetInt();
     UserDataMgr* user = UserDataMgr::GetInstance();
-    user->setPayTimes(user->getPayTimes() + 1);
+    user->setPayTimes(SaturatingAdd(user->getPayTimes(), 1));
     if (itemId >= 0 && itemId < static_cast<int>(kPayItemCoins.size()))
-        user->setCoin(user->getCoin() + kPayItemCoins[static_cast<std::size_t>(itemId)]);
+        user->AddCoin(kPayItemCoins[static_cast<std::size_t>(itemId)]);
     Save();
 }
 
