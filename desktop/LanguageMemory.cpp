@@ -1,5 +1,7 @@
 #include "desktop/LanguageMemory.h"
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -10,19 +12,45 @@ std::optional<int> parse(const std::string& text) {
     return std::nullopt;
 }
 
-std::string filePath() { return engine::FileUtils::getInstance().getWritablePath() + LanguageMemory::kFileName; }
+std::optional<int> readFrom(const std::string& path) {
+    bool ok = false;
+    std::string text = engine::FileUtils::getInstance().getStringFromFile(path, &ok);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    std::optional<int> language = ok ? parse(text) : std::nullopt;
+    if (!language) engine::log("LanguageMemory: %s holds no language (0, 1 or 2); the locale decides", path.c_str());
+    return language;
+}
+
+bool writeTo(const std::string& path, const std::string& text) {
+    if (path.empty()) {
+        engine::log("LanguageMemory: no home directory to keep the language in");
+        return false;
+    }
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    return files.createDirectories(std::filesystem::path(path).parent_path().string()) &&
+           files.writeFileAtomically(path, text);
+}
 
 }  // namespace
+
+std::string LanguageMemory::filePath() {
+    const std::string base = engine::FileUtils::userBaseDirectory("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? "" : base + "orbling/" + kFileName;
+}
 
 std::optional<int> LanguageMemory::recall() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = filePath();
-    if (!files.isFileExist(path)) return std::nullopt;
-    bool ok = false;
-    std::string text = files.getStringFromFile(path, &ok);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    std::optional<int> language = ok ? parse(text) : std::nullopt;
-    if (!language) engine::log("LanguageMemory: %s holds no language (0, 1 or 2); the locale decides", path.c_str());
+    if (!path.empty() && files.isFileExist(path)) return readFrom(path);
+    // The place earlier versions used: read once, then moved.
+    const std::string old = files.getWritablePath() + kFileName;
+    if (!files.isFileExist(old)) return std::nullopt;
+    std::optional<int> language = readFrom(old);
+    if (language && writeTo(path, std::to_string(*language))) {
+        std::error_code error;
+        std::filesystem::remove(old, error);
+        engine::logInfo("LanguageMemory: moved %s to %s", old.c_str(), path.c_str());
+    }
     return language;
 }
 
@@ -31,5 +59,5 @@ bool LanguageMemory::remember(const std::string& text) {
         engine::log("LanguageMemory: \"%s\" is no language; the remembered one is kept", text.c_str());
         return false;
     }
-    return engine::FileUtils::getInstance().writeFileAtomically(filePath(), text);
+    return writeTo(filePath(), text);
 }

@@ -18,6 +18,7 @@
 #include "desktop/ContentDir.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
+#include "desktop/HostFont.h"
 #include "desktop/InputScript.h"
 #include "desktop/LanguageMemory.h"
 #include "desktop/SystemLanguage.h"
@@ -323,7 +324,7 @@ int main(int argc, char** argv) {
 
     catchStopSignals();
     GameAppNativeInit();
-    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT);
+    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, HostFont::find());
     host.attach();
     // The language reaches the game before it launches, as the phone's host sends it at start:
     // the one asked for, else the one the player last chose in the game, else the locale's.
