@@ -12,9 +12,14 @@ std::optional<int> parse(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<int> readFrom(const std::string& path) {
-    bool ok = false;
-    std::string text = engine::FileUtils::getInstance().getStringFromFile(path, &ok);
+// Nothing for a missing file; a file that holds no language is reported and also counts as none.
+std::optional<int> readFrom(const std::string& path, bool& exists) {
+    std::string text;
+    // Read from the file itself, never through the asset search paths.
+    engine::FileUtils::ReadStatus status = engine::FileUtils::getInstance().readFile(path, text, nullptr, 64);
+    exists = status != engine::FileUtils::ReadStatus::Missing;
+    if (!exists) return std::nullopt;
+    const bool ok = status == engine::FileUtils::ReadStatus::Ok;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     std::optional<int> language = ok ? parse(text) : std::nullopt;
     if (!language) engine::log("LanguageMemory: %s holds no language (0, 1 or 2); the locale decides", path.c_str());
@@ -39,13 +44,15 @@ std::string LanguageMemory::filePath() {
 }
 
 std::optional<int> LanguageMemory::recall() {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = filePath();
-    if (!path.empty() && files.isFileExist(path)) return readFrom(path);
+    bool exists = false;
+    if (!path.empty()) {
+        std::optional<int> language = readFrom(path, exists);
+        if (exists) return language;
+    }
     // The place earlier versions used: read once, then moved.
-    const std::string old = files.getWritablePath() + kFileName;
-    if (!files.isFileExist(old)) return std::nullopt;
-    std::optional<int> language = readFrom(old);
+    const std::string old = engine::FileUtils::getInstance().getWritablePath() + kFileName;
+    std::optional<int> language = readFrom(old, exists);
     if (language && writeTo(path, std::to_string(*language))) {
         std::error_code error;
         std::filesystem::remove(old, error);

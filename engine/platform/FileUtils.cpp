@@ -195,6 +195,25 @@ std::string FileUtils::userBaseDirectory(const char* xdgVariable, const char* un
     return "";
 }
 
+bool FileUtils::canWriteIn(const std::string& dir, std::string* problem) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        if (problem) *problem = std::filesystem::exists(dir, error) ? "it is not a directory" : "it does not exist";
+        return false;
+    }
+    std::string probe = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + ".probe.XXXXXX";
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        if (problem) *problem = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(name.data());
+    return true;
+}
+
 bool FileUtils::createDirectories(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
