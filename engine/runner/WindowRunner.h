@@ -12,7 +12,9 @@
 //   losing focus while pressed cancels it;
 // - Escape, Backspace and the platform's back key are the back key (code 6);
 // - arrow keys or W/A/S/D are tilt: every frame an accelerometer reading in units of g, x and
-//   y +-1 on the axes whose keys are held (right and up positive), z making up 1 g when flat.
+//   y +-1 on the axes whose keys are held (right and up positive), z making up 1 g when flat;
+// - game controllers (GamepadInput): the left stick adds its tilt to the keys' (within 1 g), the
+//   right stick or D-pad moves a pointer drawn over the game, A touches there, B is back.
 // Window state, reported through the callbacks the host program sets: focus lost or window
 // minimised (pause: after the application's background hook), focus regained or restored
 // (resume: after its foreground hook), each reported once per change; the window closed
@@ -22,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/runner/GamepadInput.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -68,12 +72,14 @@ private:
     void handle(const SDL_Event& event);
     void setBackground(bool background);
     void updateFrameSize();
+    void drawPointer();
 
     std::string title_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 
+    GamepadInput gamepad_;
     std::function<void()> onPause_, onResume_, onClose_;
     bool fullscreen_ = false;
     bool background_ = false;
