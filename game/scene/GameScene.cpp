@@ -33,6 +33,7 @@
 #include "game/field/Food.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/FromAndroidEvent.h"
+#include "game/host/PaymentTable.h"
 #include "game/host/PaymentMgr.h"
 #include "game/panels/CollectionLayer.h"
 #include "game/panels/ConfigLayer.h"
@@ -50,12 +51,12 @@ constexpr int kFoodCategory = 6;
 constexpr int kContactTestBitmask = 5;
 constexpr int kContactListenerPriority = 10;
 constexpr float kPhysicsSpeed = 0.5f;
+// The longest physics sub-step: at the speed limit of the small aliens (2500 points a second) a
+// body then moves 2.6 points a sub-step, less than the radius of the smallest body (3 points), so
+// a wall always catches an alien before its centre crosses the wall's face.
+constexpr float kPhysicsSubstep = 1.0f / 960.0f;
 constexpr int kFullFieldArea = 503999;  // a total area above this is a full field
 constexpr float kTiltThreshold = 0.9f;  // in g, compared widened to double
-constexpr int kGiftCodeCoins = 300;
-
-// Coins of each crystal pack, by PayDataItemID.
-constexpr std::array<int, 6> kPayItemCoins = {100, 210, 550, 1200, 3000, 10000};
 
 bool IsKind(engine::PhysicsBody* body, int category) { return body->getCategoryBitmask() == category; }
 
@@ -167,6 +168,7 @@ bool GameScene::init() {
     ListenCustom(CustomEvents::RefreshUI, &GameScene::OnRefreshUI);
 
     getPhysicsWorld()->setSpeed(kPhysicsSpeed);
+    getPhysicsWorld()->setSubstepLimit(kPhysicsSubstep);
 
     if (!user->PossessAlien(eAlienType_1)) SendToHost(ToAndroidEvent_NewPlayer);
 
@@ -236,8 +238,7 @@ void GameScene::OnPaySuccess(std::string text) {
     const int itemId = document["ItemID"].GetInt();
     UserDataMgr* user = UserDataMgr::GetInstance();
     user->setPayTimes(SaturatingAdd(user->getPayTimes(), 1));
-    if (itemId >= 0 && itemId < static_cast<int>(kPayItemCoins.size()))
-        user->AddCoin(kPayItemCoins[static_cast<std::size_t>(itemId)]);
+    user->AddCoin(PaymentTable::GetPackCoins(static_cast<PayDataItemID>(itemId)));
     Save();
 }
 
