@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -27,11 +27,8 @@ protected:
         EngineFixture::SetUp();
         savedWritable_ = engine::FileUtils::getInstance().getWritablePath();
         engine::FileUtils::getInstance().setWritablePath(dir_.path());
-        if (const char* config = std::getenv("XDG_CONFIG_HOME")) savedConfig_ = config;
-        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     }
     void TearDown() override {
-        savedConfig_ ? setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
         engine::FileUtils::getInstance().setWritablePath(savedWritable_);
         EngineFixture::TearDown();
     }
@@ -48,10 +45,10 @@ protected:
     }
 
     testing_support::TempDir dir_;     // the writable directory (save file)
-    testing_support::TempDir config_;  // XDG_CONFIG_HOME
+    testing_support::TempDir config_;
+    testing_support::ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path().c_str()};
     testing_support::LogCapture log_;
     std::string savedWritable_;
-    std::optional<std::string> savedConfig_;
 };
 
 TEST_F(LanguageMemoryTest, NothingIsRecalledBeforeAChoiceAndAChoiceIsRecalledAfter) {

@@ -2,15 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -145,19 +144,7 @@ TEST_F(FileUtilsTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
 
 namespace {
 
-// Sets an environment variable (or unsets it for nullptr) for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 // An XDG variable counts only when it is an absolute path; otherwise the home's folder is used,
 // and without an absolute home there is no per-user directory at all.
