@@ -280,7 +280,7 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     line(0.6, "key enter");
     std::ofstream(shots + "script.txt") << script;
 
-    ProgramRun run = runOrbling("--lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
+    ProgramRun run = runOrbling("--verbose --lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
                                     "script.txt --frames " + std::to_string(static_cast<int>((t + 15) * 30)),
                                 shots);
     ASSERT_EQ(run.status, 0) << run.output;
