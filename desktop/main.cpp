@@ -28,6 +28,7 @@
 #include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/Application.h"
 #include "engine/runner/HeadlessRunner.h"
@@ -452,6 +453,8 @@ int main(int argc, char** argv) {
     engine::logInfo("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();
+    // Saves are written and synced on the save writer's thread; the frame goes on meanwhile.
+    engine::SaveWriter::getInstance().setBackground(true);
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, HostFont::find(), options.channel);
     DesktopNotifier notifier;
@@ -473,6 +476,7 @@ int main(int argc, char** argv) {
     else if (status == 0)
         engine::logInfo("orbling: stopped after the frames asked for");
     host.detach();
+    engine::SaveWriter::getInstance().waitUntilWritten();
     SDL_Quit();
     return status;
 }

@@ -71,6 +71,17 @@ bool WindowRunner::open(int width, int height) {
     }
     SDL_Renderer* sdl = Renderer::createSDLRenderer(window_, false);
     if (!sdl) return false;
+    // A GL driver without a GPU fills every pixel on the CPU at several times the cost of SDL's
+    // software renderer for the game's frames (bench/RESULTS.md); a renderer asked for by name
+    // (SDL_RENDER_DRIVER) is kept.
+    if (Renderer::isGLOnTheCpu(sdl) && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+        log("WindowRunner: the GL driver draws on the CPU; using SDL's software renderer");
+        SDL_DestroyRenderer(sdl);
+        // Show its frames through the window system's own framebuffer, not a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = Renderer::createSDLRenderer(window_, true);
+        if (!sdl) return false;
+    }
     renderer_ = std::make_unique<Renderer>(sdl);
 
     gamepad_.open();
@@ -207,6 +218,9 @@ void WindowRunner::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: setBackground(false); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (renderer_) renderer_->invalidate();
+                    break;
                 default: break;
             }
             break;
@@ -232,8 +246,16 @@ void WindowRunner::runFrame(float dt) {
     float z = -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));
     director->getEventDispatcher()->dispatchAcceleration(x, y, z, secondsNow() - startSeconds_);
     gamepad_.update(dt);
+    // A frame that would look as the last one is not drawn: a pointer that moved, showed, hid or
+    // pressed makes it a new one.
+    const PointerLook look{gamepad_.isPointerShown(), gamepad_.getPointer().x, gamepad_.getPointer().y,
+                           gamepad_.isTouching()};
+    if (renderer_ && !(look == drawnPointer_)) renderer_->invalidate();
     director->mainLoop(dt);
-    drawPointer();
+    if (renderer_ && renderer_->wasLastFrameDrawn()) {
+        drawnPointer_ = look;
+        drawPointer();
+    }
     if (renderer_) renderer_->present();
 }
 

@@ -1,9 +1,10 @@
 // WindowRunner: the player's window. It opens an SDL window at the design area's aspect, as
 // large as fits the screen (resizable; the Director letter-boxes) or covering it (full screen,
 // switched by F11 or Alt+Enter), high-DPI aware so that the game draws at the output's own
-// pixel size rather than being stretched from window units, with SDL's GL renderer or,
-// failing that, the software renderer, gives the Director a view of the window's pixel size
-// and a draw hook, and runs the frames its host program asks for. It drives the
+// pixel size rather than being stretched from window units, with SDL's GL renderer or, failing
+// that or when the GL driver draws on the CPU (no GPU), SDL's software renderer, gives the
+// Director a view of the window's pixel size and a draw hook, and runs the frames its host
+// program asks for. A frame that changes nothing on screen is neither drawn nor presented. It drives the
 // running Application, when there is one: its context attributes before the window exists,
 // its launch once the view does, its background and foreground hooks with pause and resume.
 //
@@ -80,6 +81,13 @@ private:
     std::unique_ptr<Renderer> renderer_;
 
     GamepadInput gamepad_;
+    struct PointerLook {
+        bool shown = false;
+        float x = 0, y = 0;
+        bool touching = false;
+        bool operator==(const PointerLook&) const = default;
+    };
+    PointerLook drawnPointer_;
     std::function<void()> onPause_, onResume_, onClose_;
     bool fullscreen_ = false;
     bool background_ = false;
