@@ -7,6 +7,7 @@
 //   --data-dir DIR     the writable directory (save file, screenshots)
 //   --assets DIR       the baked content (default: the build's asset directory)
 //   --channel NAME     the sales channel the host reports (default "NoSDK")
+//   --fullscreen       the window covers the screen (not with --headless)
 //   --headless         no window: frames are stepped as fast as they can be drawn off screen
 //   --frames N         stop after N frames (N >= 1)
 //   --screenshot FILE  write the last frame to FILE as PNG
@@ -14,7 +15,10 @@
 //   --soak SEED        with --headless: play random input from SEED and check the game's
 //                      invariants (see SoakRun); --hours H of play (default 1, at most 1000)
 //   --size WxH         the window's size in pixels
-//   --help             print the usage
+//   --verbose, -v      informational log lines too (default: warnings and errors)
+//   --version          print the version
+//   --help, -h         print the usage
+// Each option with a value also takes the form --option=VALUE; a flag given a value is refused.
 #pragma once
 
 #include <optional>
@@ -34,6 +38,9 @@ struct DesktopOptions {
     double soakHours = 1.0;
     int width = 0;
     int height = 0;
+    bool fullscreen = false;
+    bool verbose = false;
+    bool version = false;
     bool help = false;
 
     struct Result {
