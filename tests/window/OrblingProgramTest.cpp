@@ -228,7 +228,7 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
                        crystals = buttonIn("studio/Shop.csb", "Crystal_Btn"),
                        pack = buttonIn("studio/Shop.csb", "Crystal1Btn"), shopClose = buttonIn("studio/Shop.csb", "CloseBtn");
     std::string script;
-    double t = kLoaded;
+    double t = kLoaded + 2;  // the first click waits a little longer than the guide's
     auto at = [&](double step) { return t += step; };
     auto tapAt = [&](double step, const engine::Vec2& point) { script += click(at(step), point); };
     auto line = [&](double step, const std::string& what) { script += std::to_string(at(step)) + " " + what + "\n"; };
@@ -238,10 +238,10 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     shot(1.0, "signin");
     tapAt(0.2, signIn);
     tapAt(1.0, configClose);
-    tapAt(1.0, sell);
-    tapAt(1.0, engine::Vec2(360, 640));  // the alien: its sale reaches level 3
-    shot(3.0, "levelup");                // once the sale's coins have flown in
-    tapAt(0.5, get);                     // "Go": the host plays its video, then the reward is paid
+    tapAt(2.0, sell);
+    tapAt(2.0, engine::Vec2(360, 640));  // the alien: its sale reaches level 3
+    shot(4.0, "levelup");                // once the sale's coins have flown in
+    tapAt(1.0, get);                     // "Go": the host plays its video, then the reward is paid
     shot(1.0, "video");
     shot(3.5, "rewarded");
     tapAt(0.2, sell);
