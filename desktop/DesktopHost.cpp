@@ -253,17 +253,17 @@ bool DesktopHost::sendMessageToJava(int id, const std::string& text) {
 }
 
 bool DesktopHost::onEvent(const std::string& eventId, int value) {
-    engine::log("DesktopHost: statistics event \"%s\" %d", eventId.c_str(), value);
+    engine::logInfo("DesktopHost: statistics event \"%s\" %d", eventId.c_str(), value);
     return true;
 }
 
 bool DesktopHost::onRecordEvent(const std::string& eventId, int value) {
-    engine::log("DesktopHost: record event \"%s\" %d", eventId.c_str(), value);
+    engine::logInfo("DesktopHost: record event \"%s\" %d", eventId.c_str(), value);
     return true;
 }
 
 bool DesktopHost::onGuanKaEvent(const std::string& event, const std::string& missionId, const std::string& cause) {
-    engine::log("DesktopHost: mission event \"%s\" \"%s\" \"%s\"", event.c_str(), missionId.c_str(), cause.c_str());
+    engine::logInfo("DesktopHost: mission event \"%s\" \"%s\" \"%s\"", event.c_str(), missionId.c_str(), cause.c_str());
     return true;
 }
 
