@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
     std::printf("bare: first pixel %08x\n", pixel);
+    std::fflush(stdout);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
