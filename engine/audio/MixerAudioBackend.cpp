@@ -1,11 +1,10 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include <SDL.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -13,9 +12,12 @@ namespace {
 
 // SDL keeps per-thread state (its error text) that it frees only for threads it created itself.
 // A worker thread of ours (the sound preloader) hands it back after each call, so nothing is
-// left behind when the thread ends. The process's main thread keeps its state for good.
+// left behind when the thread ends. The process's main thread (the one that ran the static
+// initialisers) keeps its state for good.
+const std::thread::id mainThread = std::this_thread::get_id();
+
 void releaseWorkerThreadState() {
-    if (::syscall(SYS_gettid) != ::getpid()) SDL_TLSCleanup();
+    if (std::this_thread::get_id() != mainThread) SDL_TLSCleanup();
 }
 
 std::atomic<bool> deviceTaken{false};

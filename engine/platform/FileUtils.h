@@ -4,8 +4,11 @@
 // $XDG_DATA_HOME/orbling, else ~/.local/share/orbling. `writeFileAtomically` never leaves a half
 // written file: it writes a temporary file in the same directory, flushes and syncs it, renames
 // it over the target and syncs the directory; on any failure the old file is left as it was.
+// A write listener, when set, hears of every file `writeFileAtomically` has replaced (the
+// browser host copies the writable directory to the browser's storage then).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,8 @@ public:
 
     // Replaces `path` (an absolute path, or one relative to the working directory) with `content`.
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
+    // Called with the path after each successful writeFileAtomically; null for none.
+    void setWriteListener(std::function<void(const std::string& path)> listener) { writeListener_ = std::move(listener); }
 
     static bool createDirectories(const std::string& path);
     static std::string defaultWritablePath();
@@ -42,6 +47,7 @@ private:
 
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
+    std::function<void(const std::string&)> writeListener_;
 };
 
 }  // namespace engine

@@ -95,6 +95,11 @@ void WindowRunner::updateFrameSize() {
 float WindowRunner::getTiltX() const { return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); }
 float WindowRunner::getTiltY() const { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
 
+void WindowRunner::setSensorReading(float x, float y, float z) {
+    sensor_ = true;
+    sensorX_ = x, sensorY_ = y, sensorZ_ = z;
+}
+
 void WindowRunner::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
@@ -185,6 +190,7 @@ void WindowRunner::runFrame(float dt) {
     Director* director = Director::getInstance();
     float x = getTiltX(), y = getTiltY();
     float z = -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));
+    if (sensor_ && !left_ && !right_ && !up_ && !down_) x = sensorX_, y = sensorY_, z = sensorZ_;
     director->getEventDispatcher()->dispatchAcceleration(x, y, z, secondsNow() - startSeconds_);
     director->mainLoop(dt);
     if (renderer_) renderer_->present();

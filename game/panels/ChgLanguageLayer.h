@@ -15,6 +15,7 @@
 class ChgLanguageLayer : public engine::LayerColor {
 public:
     static ChgLanguageLayer* Create(eLangeage current);
+    using engine::LayerColor::init;
     bool init(eLangeage current);
 
     // Ticks `langeage` and makes it the choice.

@@ -1,0 +1,49 @@
+// Runs inside orbling.js, before the game. The writable directory /save lives in the browser's
+// IndexedDB: it is copied in before main may run, and copied out whenever the game has written
+// a file (Module.orblingPersist, called by main.cpp). If the stored files cannot be read, the
+// game still plays but nothing is copied out, so a player's stored progress is never replaced
+// by a new player's; the page is told (Module.onStorageProblem).
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('orbling-save');
+  FS.syncfs(true, function (error) {
+    if (error) {
+      Module.orblingStorageUnreadable = true;
+      console.warn('orbling: the stored game cannot be read from this browser (' + error + '); progress will not be kept');
+      if (Module.onStorageProblem) Module.onStorageProblem(String(error));
+    }
+    removeRunDependency('orbling-save');
+  });
+});
+
+// One copy at a time; a request during a copy makes one more copy afterwards.
+Module.orblingPersisting = false;
+Module.orblingPersistAgain = false;
+Module.orblingPersistCount = 0;
+Module.orblingPersist = function () {
+  if (Module.orblingStorageUnreadable) return;
+  if (Module.orblingPersisting) {
+    Module.orblingPersistAgain = true;
+    return;
+  }
+  Module.orblingPersisting = true;
+  FS.syncfs(false, function (error) {
+    Module.orblingPersisting = false;
+    if (error) {
+      console.warn('orbling: the game could not be stored in this browser (' + error + ')');
+      if (Module.onStorageProblem) Module.onStorageProblem(String(error));
+    } else {
+      Module.orblingPersistCount++;
+    }
+    if (Module.orblingPersistAgain) {
+      Module.orblingPersistAgain = false;
+      Module.orblingPersist();
+    }
+  });
+};
+
+Module.orblingStarted = Module.orblingStarted || function () {};
+Module.orblingEnded = Module.orblingEnded || function () {};
+Module.orblingFailed = Module.orblingFailed || function () {};
