@@ -56,6 +56,15 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
     std::vector<LoadCallback>& waiting = waiting_[fullPath];
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // already being decoded
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    {
+        auto image = std::make_shared<Image>();
+        auto error = std::make_shared<std::string>();
+        if (!image->loadFromFile(fullPath, error.get())) image.reset();
+        scheduler->performFunctionInMainThread([this, fullPath, image, error] { finishAsync(fullPath, image.get(), *error); });
+        return;
+    }
+#endif
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back({fullPath, scheduler});
     if (!worker_.joinable()) {

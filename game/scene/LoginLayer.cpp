@@ -109,7 +109,11 @@ bool LoginLayer::init() {
             texture, [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
 
     effectWorker().Join();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    LoadEffect(PersonalAudioEngine::GetInstance(), m_LoadedFileSize);
+#else
     effectWorker().thread = std::thread(LoadEffect, PersonalAudioEngine::GetInstance(), m_LoadedFileSize);
+#endif
 
     schedule([this](float dt) { CheckLoadFinish(dt); }, 0.5f, kCheckLoadFinishKey);
     return true;
