@@ -28,6 +28,7 @@
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 #include "web/DeviceTilt.h"
+#include "web/GameProbe.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct WebGame {
     engine::WindowRunner runner{"Orbling"};
     DesktopHost host{&AndroidEventMgr::ReceiveHostMessage, kHostFont};
     double lastFrame = 0;
+    GameProbe::FrameStats stats;
     bool unsaved = false;
     bool ended = false;
 };
@@ -66,6 +68,8 @@ void frame() {
     game->lastFrame = now;
     game->runner.runFrame(dt);
     game->host.update(dt);
+    game->stats.frames++;
+    game->stats.workSeconds += secondsNow() - now;
     if (game->unsaved) persist();
     if (director->isEnded() && !game->ended) {
         game->ended = true;
@@ -90,13 +94,13 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
+// emscripten 3.1.6 never fills in `supportedFields`; an axis the browser left out reads NaN,
+// which DeviceTilt refuses.
 EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
-    if (!game || !(event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-        return EM_FALSE;
-    const DeviceTilt::Reading reading = DeviceTilt::fromMotion(event->accelerationIncludingGravityX,
-                                                               event->accelerationIncludingGravityY,
-                                                               event->accelerationIncludingGravityZ);
-    game->runner.setSensorReading(reading.x, reading.y, reading.z);
+    if (!game) return EM_FALSE;
+    const std::optional<DeviceTilt::Reading> reading = DeviceTilt::fromMotion(
+        event->accelerationIncludingGravityX, event->accelerationIncludingGravityY, event->accelerationIncludingGravityZ);
+    if (reading) game->runner.setSensorReading(reading->x, reading->y, reading->z);
     return EM_FALSE;
 }
 
@@ -104,6 +108,14 @@ EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
 
 // Called by the page on "pagehide" (the tab closed or left for another page).
 extern "C" EMSCRIPTEN_KEEPALIVE void orbling_page_hidden() { setHidden(true); }
+
+// The running game as JSON (GameProbe), for the page's tests and benchmark; valid until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* orbling_probe() {
+    static std::string text;
+    text = GameProbe::describe(game ? game->stats : GameProbe::FrameStats{});
+    return text.c_str();
+}
 
 // The page passes the browser's language (navigator.language) as the one argument.
 int main(int argc, char** argv) {

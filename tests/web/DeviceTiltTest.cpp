@@ -23,23 +23,19 @@ TEST(DeviceTilt, BrowserMotionInMetresPerSecondSquaredIsThePullOfGravityInG) {
         {"top lowered halfway", 0, -g / 2, g * std::sqrt(0.75), 0, 0.5f, -std::sqrt(0.75f)},
     };
     for (const Case& c : cases) {
-        const DeviceTilt::Reading r = DeviceTilt::fromMotion(c.x, c.y, c.z);
-        EXPECT_NEAR(r.x, c.tiltX, 1e-5) << c.pose;
-        EXPECT_NEAR(r.y, c.tiltY, 1e-5) << c.pose;
-        EXPECT_NEAR(r.z, c.tiltZ, 1e-5) << c.pose;
+        const std::optional<DeviceTilt::Reading> r = DeviceTilt::fromMotion(c.x, c.y, c.z);
+        ASSERT_TRUE(r) << c.pose;
+        EXPECT_NEAR(r->x, c.tiltX, 1e-5) << c.pose;
+        EXPECT_NEAR(r->y, c.tiltY, 1e-5) << c.pose;
+        EXPECT_NEAR(r->z, c.tiltZ, 1e-5) << c.pose;
     }
 }
 
-TEST(DeviceTilt, AReadingWithAMissingOrImpossibleAxisReadsAsLyingFlat) {
+TEST(DeviceTilt, AReadingWithAMissingOrImpossibleAxisIsNoReading) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const double bad[][3] = {{nan, 0, g}, {-g, nan, 0}, {0, 0, inf}, {-100 * g, 0, 0}};
-    for (const auto& axes : bad) {
-        const DeviceTilt::Reading r = DeviceTilt::fromMotion(axes[0], axes[1], axes[2]);
-        EXPECT_EQ(r.x, 0.0f);
-        EXPECT_EQ(r.y, 0.0f);
-        EXPECT_EQ(r.z, -1.0f);
-    }
+    for (const auto& axes : bad) EXPECT_FALSE(DeviceTilt::fromMotion(axes[0], axes[1], axes[2]));
 }
 
 }  // namespace
