@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Node.h"
 
 namespace {

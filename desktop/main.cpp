@@ -22,16 +22,19 @@
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/HeadlessRunner.h"
-#include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Application.h"
+#include "engine/runner/HeadlessRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 
 namespace {
+
+// The per-user folder that holds the save file when --data-dir does not name one.
+constexpr const char* kDataFolderName = "orbling";
 
 // Ctrl-C and termination leave the game as the confirmed back key does: saved, then ended.
 // Signals that follow (a terminal and `timeout` may deliver one twice) change nothing more.
@@ -301,7 +304,7 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({assets});
-    files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options.dataDir);
+    files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : options.dataDir);
     engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();

@@ -23,7 +23,7 @@
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/WindowRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"

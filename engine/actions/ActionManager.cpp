@@ -29,7 +29,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    compact();
+    dropRemoved();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -39,18 +39,18 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    compact();
+    dropRemoved();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Entry& entry : entries_)
         if (entry.target == target) entry.removed = true;
-    compact();
+    dropRemoved();
 }
 
 void ActionManager::removeAllActions() {
     for (Entry& entry : entries_) entry.removed = true;
-    compact();
+    dropRemoved();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -77,7 +77,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
-    updating_ = true;
+    DeferredChanges::Walk walk(changes_);
     // Indexes stay valid while actions add entries; entries added now wait for the next frame.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -89,12 +89,15 @@ void ActionManager::update(float dt) {
             action->stop();
         }
     }
-    updating_ = false;
-    compact();
+    dropRemoved();
+}
+
+void ActionManager::dropRemoved() {
+    changes_.request([this] { compact(); });
 }
 
 void ActionManager::compact() {
-    if (updating_) return;
+    if (!changes_.mayChangeNow("dropping removed actions")) return;
     std::vector<Entry> dropped;
     std::erase_if(entries_, [&dropped](const Entry& entry) {
         if (entry.removed) dropped.push_back(entry);

@@ -1,12 +1,16 @@
 // ActionManager: every running action of every node, stepped once per frame in the order they
 // were run. It retains each action and its target while it holds them, so an action whose step
 // removes its own node (RemoveSelf, a CallFunc) finishes safely. Actions run from inside a step
-// start stepping on the next frame; removed actions are never stepped again. A finished action
-// gets stop() and is dropped; a removed one is dropped without further calls.
+// join the end of the list, past what the frame's walk visits, and start stepping on the next
+// frame; removed actions are marked at once and never stepped again, and are dropped (released)
+// through DeferredChanges, when the walk ends. A finished action gets stop() and is dropped; a
+// removed one is dropped without further calls.
 #pragma once
 
 #include <cstddef>
 #include <vector>
+
+#include "engine/base/DeferredChanges.h"
 
 namespace engine {
 
@@ -44,10 +48,12 @@ private:
         bool removed = false;
     };
 
+    // Drops the entries marked removed, now or when the walk ends.
+    void dropRemoved();
     void compact();
 
     std::vector<Entry> entries_;
-    bool updating_ = false;
+    DeferredChanges changes_{"ActionManager"};
 };
 
 }  // namespace engine

@@ -64,7 +64,6 @@ struct PhysicsWorldCallbacks {
     static void separate(cpArbiter* arbiter, cpSpace*, cpDataPointer data) {
         static_cast<PhysicsWorld*>(data)->onSeparate(arbiter);
     }
-    static void postStep(cpSpace*, void*, void* data) { static_cast<PhysicsWorld*>(data)->applyPending(); }
 };
 
 PhysicsWorld::PhysicsWorld() {
@@ -106,7 +105,10 @@ void PhysicsWorld::update(float dt) {
     });
     handler_->postSolveFunc = postSolve ? PhysicsWorldCallbacks::postSolve : ignorePostSolve;
     for (int i = 0; i < substeps; ++i) {
-        cpSpaceStep(space_, substep);
+        {
+            DeferredChanges::Walk walk(spaceChanges_);
+            cpSpaceStep(space_, substep);
+        }
         syncNodes();
     }
 }
@@ -130,76 +132,48 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 
 void PhysicsWorld::addContactListener(PhysicsContactListener* listener, int fixedPriority) {
     if (!listener) return;
-    auto known = [listener](const ListenerEntry& e) { return e.listener == listener; };
-    if (std::any_of(listeners_.begin(), listeners_.end(), known) ||
-        std::any_of(listenersAddedDuringDispatch_.begin(), listenersAddedDuringDispatch_.end(), known))
-        return;
-    ListenerEntry entry{RefPtr<PhysicsContactListener>(listener), fixedPriority};
-    if (dispatchDepth_ > 0) {
-        listenersAddedDuringDispatch_.push_back(std::move(entry));
-        return;
-    }
-    auto after = std::upper_bound(listeners_.begin(), listeners_.end(), fixedPriority,
-                                  [](int priority, const ListenerEntry& e) { return priority < e.priority; });
-    listeners_.insert(after, std::move(entry));
+    listenerChanges_.request([this, keep = RefPtr<PhysicsContactListener>(listener), fixedPriority] {
+        if (std::any_of(listeners_.begin(), listeners_.end(), [&](const ListenerEntry& e) { return e.listener == keep; }))
+            return;
+        auto after = std::upper_bound(listeners_.begin(), listeners_.end(), fixedPriority,
+                                      [](int priority, const ListenerEntry& e) { return priority < e.priority; });
+        listeners_.insert(after, ListenerEntry{keep, fixedPriority});
+    });
 }
 
 void PhysicsWorld::removeContactListener(PhysicsContactListener* listener) {
-    auto match = [listener](const ListenerEntry& e) { return e.listener == listener; };
-    std::erase_if(listenersAddedDuringDispatch_, match);
-    if (dispatchDepth_ > 0) {
-        // Keep the indices of a running dispatch valid: blank the entry, compact afterwards.
-        for (ListenerEntry& e : listeners_)
-            if (match(e)) e.listener.reset();
-    } else {
-        std::erase_if(listeners_, match);
-    }
+    // Blanked at once, so a running dispatch calls it no more; the entry goes when it ends.
+    for (ListenerEntry& e : listeners_)
+        if (e.listener == listener) e.listener.reset();
+    listenerChanges_.request([this, gone = RefPtr<PhysicsContactListener>(listener)] {
+        std::erase_if(listeners_, [&](const ListenerEntry& e) { return !e.listener || e.listener == gone; });
+    });
 }
 
 void PhysicsWorld::removeAllContactListeners() {
-    listenersAddedDuringDispatch_.clear();
-    if (dispatchDepth_ > 0) {
-        for (ListenerEntry& e : listeners_) e.listener.reset();
-    } else {
-        listeners_.clear();
-    }
+    for (ListenerEntry& e : listeners_) e.listener.reset();
+    listenerChanges_.request([this] { listeners_.clear(); });
 }
 
 // --- structural changes ---------------------------------------------------------------------
 
 void PhysicsWorld::reconcile(PhysicsBody* body) {
-    if (cpSpaceIsLocked(space_)) {
-        defer({RefPtr<PhysicsBody>(body), nullptr, RefPtr<Ref>(body->node_)});
-    } else {
+    if (!spaceChanges_.isWalking()) {
         apply(body);
+        return;
     }
+    // A waiting change keeps the body, and a leaving body's node, alive until it is applied.
+    spaceChanges_.request([this, keep = RefPtr<PhysicsBody>(body), node = RefPtr<Ref>(body->node_)] { apply(keep.get()); });
 }
 
 void PhysicsWorld::removeShapeFromSpace(PhysicsShape* shape, PhysicsBody* formerBody) {
-    if (cpSpaceIsLocked(space_)) {
-        defer({RefPtr<PhysicsBody>(formerBody), RefPtr<PhysicsShape>(shape), nullptr});
-    } else {
+    if (!spaceChanges_.isWalking()) {
         applyShapeRemoval(shape);
+        return;
     }
-}
-
-void PhysicsWorld::defer(Pending pending) {
-    pending_.push_back(std::move(pending));
-    // One callback (keyed by the world) applies the whole queue in order; Chipmunk ignores a
-    // second registration under the same key.
-    cpSpaceAddPostStepCallback(space_, PhysicsWorldCallbacks::postStep, this, this);
-}
-
-void PhysicsWorld::applyPending() {
-    std::vector<Pending> pending;
-    pending.swap(pending_);
-    for (const Pending& p : pending) {
-        if (p.shape) {
-            applyShapeRemoval(p.shape.get());
-        } else {
-            apply(p.body.get());
-        }
-    }
+    spaceChanges_.request([this, keep = RefPtr<PhysicsShape>(shape), body = RefPtr<PhysicsBody>(formerBody)] {
+        applyShapeRemoval(keep.get());
+    });
 }
 
 // Each step checks the space first, so a queue that asks for the same thing twice, or for
@@ -306,12 +280,13 @@ bool PhysicsWorld::onBegin(cpArbiter* arbiter) {
 
     bool proceed = true;
     PhysicsContact contact(a, b);
-    ++dispatchDepth_;
-    for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
-        RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
-        if (listener && listener->onContactBegin && !listener->onContactBegin(contact)) proceed = false;
+    {
+        DeferredChanges::Walk walk(listenerChanges_);
+        for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
+            RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
+            if (listener && listener->onContactBegin && !listener->onContactBegin(contact)) proceed = false;
+        }
     }
-    endDispatch();
     return proceed && isLive(a) && isLive(b);
 }
 
@@ -324,13 +299,14 @@ bool PhysicsWorld::onPreSolve(cpArbiter* arbiter) {
     bool proceed = true;
     PhysicsContact contact(a, b);
     PhysicsContactPreSolve preSolve;
-    ++dispatchDepth_;
-    for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
-        RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
-        if (listener && listener->onContactPreSolve && !listener->onContactPreSolve(contact, preSolve))
-            proceed = false;
+    {
+        DeferredChanges::Walk walk(listenerChanges_);
+        for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
+            RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
+            if (listener && listener->onContactPreSolve && !listener->onContactPreSolve(contact, preSolve))
+                proceed = false;
+        }
     }
-    endDispatch();
     if (preSolve.isIgnored()) {
         cpArbiterIgnore(arbiter);
         return false;
@@ -342,32 +318,22 @@ void PhysicsWorld::onPostSolve(cpArbiter* arbiter) {
     if (!(flagsOf(arbiter) & kReported)) return;
     auto [a, b] = shapesOf(arbiter);
     PhysicsContact contact(a, b);
-    ++dispatchDepth_;
+    DeferredChanges::Walk walk(listenerChanges_);
     for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
         RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
         if (listener && listener->onContactPostSolve) listener->onContactPostSolve(contact);
     }
-    endDispatch();
 }
 
 void PhysicsWorld::onSeparate(cpArbiter* arbiter) {
     if (!(flagsOf(arbiter) & kReported)) return;
     auto [a, b] = shapesOf(arbiter);
     PhysicsContact contact(a, b);
-    ++dispatchDepth_;
+    DeferredChanges::Walk walk(listenerChanges_);
     for (std::size_t i = 0; i < listeners_.size() && isLive(a) && isLive(b); ++i) {
         RefPtr<PhysicsContactListener> listener = listeners_[i].listener;
         if (listener && listener->onContactSeparate) listener->onContactSeparate(contact);
     }
-    endDispatch();
-}
-
-void PhysicsWorld::endDispatch() {
-    if (--dispatchDepth_ > 0) return;
-    std::erase_if(listeners_, [](const ListenerEntry& e) { return !e.listener; });
-    std::vector<ListenerEntry> added;
-    added.swap(listenersAddedDuringDispatch_);
-    for (ListenerEntry& e : added) addContactListener(e.listener.get(), e.priority);
 }
 
 }  // namespace engine

@@ -3,16 +3,21 @@
 // update(dt) simulates speed x dt seconds in equal sub-steps no longer than the sub-step limit
 // (1/60 s by default, at most 16 sub-steps a frame; a longer frame loses the rest), so a fixed dt
 // gives a reproducible run. After each sub-step the nodes of the moving bodies follow them.
-// Chipmunk refuses structural changes while its space steps, so every body or shape addition or
-// removal, and every dynamic/static switch, asked for during a step (from a contact callback) is
-// queued and applied by one post-step callback when that sub-step ends, in the order asked.
-// A body removed during a step gets no further callback in it, and the world keeps it and its
-// node alive until the change is applied. Destroying the world takes every body out first.
+// Chipmunk refuses structural changes while it steps, so each sub-step is a walk of the space
+// under DeferredChanges: every body or shape addition or removal, and every dynamic/static
+// switch, asked for during it (from a contact callback) is queued and applied when that
+// sub-step ends, in the order asked. (Taking a shape out runs separate callbacks too, but the
+// world reports no contact of a leaving shape, so no listener runs then.) A body removed
+// during a step gets no further callback in it, and the world keeps it and its node alive until
+// the change is applied. Listeners added or removed from a callback take effect when the
+// dispatch ends; a removed one is not called again even in that dispatch, an added one is first
+// called by the next. Destroying the world takes every body out first.
 // The library prints a banner when it makes its first space; the world keeps it off stdout.
 #pragma once
 
 #include <vector>
 
+#include "engine/base/DeferredChanges.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
@@ -64,11 +69,6 @@ public:
 private:
     friend class PhysicsBody;
 
-    struct Pending {
-        RefPtr<PhysicsBody> body;
-        RefPtr<PhysicsShape> shape;  // set: a shape taken off `body` that must leave the space
-        RefPtr<Ref> node;            // keeps a leaving body's node alive until the change is done
-    };
     struct ListenerEntry {
         RefPtr<PhysicsContactListener> listener;
         int priority;
@@ -78,8 +78,6 @@ private:
     // shapes), now or, during a step, when the step ends.
     void reconcile(PhysicsBody* body);
     void removeShapeFromSpace(PhysicsShape* shape, PhysicsBody* formerBody);
-    void defer(Pending pending);
-    void applyPending();
     void apply(PhysicsBody* body);
     void applyShapeRemoval(PhysicsShape* shape);
     void syncNodes();
@@ -90,7 +88,6 @@ private:
     bool onPreSolve(cpArbiter* arbiter);
     void onPostSolve(cpArbiter* arbiter);
     void onSeparate(cpArbiter* arbiter);
-    void endDispatch();
 
     cpSpace* space_ = nullptr;
     cpCollisionHandler* handler_ = nullptr;  // the space's default handler: every pair
@@ -99,10 +96,9 @@ private:
     bool syncingNodes_ = false;
     bool closing_ = false;
     std::vector<RefPtr<PhysicsBody>> bodies_;
-    std::vector<Pending> pending_;
     std::vector<ListenerEntry> listeners_;
-    std::vector<ListenerEntry> listenersAddedDuringDispatch_;
-    int dispatchDepth_ = 0;
+    DeferredChanges spaceChanges_{"PhysicsWorld"};
+    DeferredChanges listenerChanges_{"PhysicsWorld listeners"};
 };
 
 }  // namespace engine

@@ -40,6 +40,14 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
+// The temporary file beside `path` that writeFileAtomically uses: "." + name + "." + six
+// characters of mkstemp's.
+std::string temporaryPattern(const std::string& path) {
+    std::filesystem::path target(path);
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    return dir + "/." + target.filename().string() + ".XXXXXX";
+}
+
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -92,27 +100,88 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     return bytes;
 }
 
+namespace {
+
+// `path` made absolute against the working directory, without "." and ".." steps, ending in '/'.
+std::string absoluteDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path.empty() ? "." : path, error);
+    if (error) absolute = path;
+    std::string text = absolute.lexically_normal().string();
+    return text.empty() || text.back() == '/' ? text : text + "/";
+}
+
+}  // namespace
+
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = path.empty() || path.back() == '/' ? path : path + "/";
-    if (!writablePath_.empty() && !createDirectories(writablePath_)) {
+    writablePath_ = absoluteDirectory(path);
+    if (!createDirectories(writablePath_)) {
         log("FileUtils: cannot create writable directory %s: %s", writablePath_.c_str(), std::strerror(errno));
     }
 }
 
 const std::string& FileUtils::getWritablePath() const {
-    if (writablePath_.empty()) {
-        writablePath_ = defaultWritablePath();
-        createDirectories(writablePath_);
-    }
+    if (writablePath_.empty()) writablePath_ = absoluteDirectory(".");
     return writablePath_;
 }
 
-std::string FileUtils::defaultWritablePath() {
+FileUtils::ReadStatus FileUtils::readFile(const std::string& path, std::string& content, std::string* problem,
+                                          std::size_t maxBytes) const {
+    content.clear();
+    auto fail = [&](const std::string& why) {
+        if (problem) *problem = why;
+        return ReadStatus::Failed;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            if (problem) *problem = "no such file";
+            return ReadStatus::Missing;
+        }
+        return fail(std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        std::string why = std::strerror(errno);
+        ::close(fd);
+        return fail(why);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file");
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            std::string why = std::strerror(errno);
+            ::close(fd);
+            return fail(why);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+        }
+    }
+    ::close(fd);
+    content = std::move(bytes);
+    return ReadStatus::Ok;
+}
+
+std::string FileUtils::defaultWritablePath(const std::string& folderName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/orbling/";
+    if (xdg && *xdg) return std::string(xdg) + "/" + folderName + "/";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/orbling/";
-    return "./orbling-data/";
+    if (home && *home) return std::string(home) + "/.local/share/" + folderName + "/";
+    return "./" + folderName + "-data/";
 }
 
 bool FileUtils::createDirectories(const std::string& path) {
@@ -124,7 +193,7 @@ bool FileUtils::createDirectories(const std::string& path) {
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& content) const {
     std::filesystem::path target(path);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::string temp = dir + "/." + target.filename().string() + ".XXXXXX";
+    std::string temp = temporaryPattern(path);
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
 
@@ -148,6 +217,23 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     syncDirectory(dir);
     if (writeListener_) writeListener_(path);
     return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& path) const {
+    const std::filesystem::path pattern(temporaryPattern(path));
+    const std::string prefix = pattern.filename().string().substr(0, pattern.filename().string().size() - 6);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(pattern.parent_path(), error);
+    if (error) return 0;
+    int removed = 0;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!entry.is_regular_file(error)) continue;
+        if (std::filesystem::remove(entry.path(), error)) ++removed;
+    }
+    if (removed > 0) log("FileUtils: removed %d temporary files left by interrupted writes of %s", removed, path.c_str());
+    return removed;
 }
 
 }  // namespace engine

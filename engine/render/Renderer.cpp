@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/render/SoftwareCut.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawState.h"
 #include "engine/scene/Node.h"
@@ -44,7 +44,7 @@ Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer) {
 }
 
 Renderer::~Renderer() {
-    for (const Capture& capture : captures_) capture.callback(false, capture.path);
+    captures_.failAll();
     white_.reset();
     while (!uploaded_.empty()) (*uploaded_.begin())->releaseDeviceTexture();
     auto& live = liveRenderers();
@@ -179,72 +179,24 @@ void Renderer::endFrame() {
     }
     if (!batchIndices_.empty()) flush(batchTexture, batchBlend);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    runCaptures();
+    if (captures_.hasPending()) captures_.run(readPixels());
 }
-
-namespace {
-
-// SDL's software renderer maps texels in textured triangles with 32-bit products of a texel
-// coordinate and the triangle's area: a large triangle that samples far into a big texture
-// (a clipped piece of a stretched atlas picture) overflows them and draws wrong texels or reads
-// outside the texture. Below this product (texel coordinate x twice the area in output pixels)
-// it is exact; it overflows from about four times as much.
-constexpr float kSoftwareTexelAreaLimit = static_cast<float>(1 << 28);
-// Triangles above the limit are cut on a grid of cells this many output pixels wide, which
-// keeps the product below the limit for textures up to 8192 pixels.
-constexpr float kSoftwareCellPixels = 128.0f;
-
-}  // namespace
 
 void Renderer::appendToBatch(const Command& command, const std::function<SDL_Vertex(const Vertex&)>& toOutput,
                              float pixelsPerPoint) {
     const Vertex* vertices = &vertices_[command.firstVertex];
     const int* indices = &indices_[command.firstIndex];
-    // The whole command is cut or none of it: cutting one triangle and not its neighbour would
-    // leave points on their shared edge that the neighbour does not have, and the rasteriser
-    // may then leave a seam open or draw it twice.
-    bool cut = false;
-    if (software_) {
-        const float texels = static_cast<float>(std::max(command.texture->getPixelsWide(), command.texture->getPixelsHigh()));
-        const float points = pixelsPerPoint * pixelsPerPoint;
-        for (std::uint32_t i = 0; i + 2 < command.indexCount && !cut; i += 3) {
-            const Vec2& a = vertices[indices[i]].position;
-            const Vec2& b = vertices[indices[i + 1]].position;
-            const Vec2& c = vertices[indices[i + 2]].position;
-            const float twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * points;
-            cut = texels > 1.0f && twiceArea * texels >= kSoftwareTexelAreaLimit;
-        }
-    }
-    if (!cut) {
-        const int base = static_cast<int>(batchVertices_.size());
-        for (std::uint32_t v = 0; v < command.vertexCount; ++v) batchVertices_.push_back(toOutput(vertices[v]));
-        for (std::uint32_t i = 0; i < command.indexCount; ++i) batchIndices_.push_back(base + indices[i]);
+    const int texturePixels = std::max(command.texture->getPixelsWide(), command.texture->getPixelsHigh());
+    if (software_ && SoftwareCut::isNeeded(vertices, indices, command.indexCount, texturePixels, pixelsPerPoint)) {
+        SoftwareCut::cut(vertices, indices, command.indexCount, pixelsPerPoint, [&](const Vertex& v) {
+            batchIndices_.push_back(static_cast<int>(batchVertices_.size()));
+            batchVertices_.push_back(toOutput(v));
+        });
         return;
     }
-    // Cut in design space on cells of kSoftwareCellPixels output pixels; the pieces keep the
-    // triangles' texture coordinates and colours, interpolated.
-    const float cell = kSoftwareCellPixels / pixelsPerPoint;
-    std::vector<Vertex> triangle(3);
-    for (std::uint32_t i = 0; i + 2 < command.indexCount; i += 3) {
-        for (int k = 0; k < 3; ++k) triangle[k] = vertices[indices[i + k]];
-        float minX = triangle[0].position.x, maxX = minX, minY = triangle[0].position.y, maxY = minY;
-        for (const Vertex& v : triangle) {
-            minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
-            minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
-        }
-        for (float y = std::floor(minY / cell) * cell; y < maxY; y += cell)
-            for (float x = std::floor(minX / cell) * cell; x < maxX; x += cell) {
-                const Vec2 cellCorners[4] = {{x, y}, {x + cell, y}, {x + cell, y + cell}, {x, y + cell}};
-                ClipRegion::insideQuad(cellCorners).clipPolygon(triangle, [&](const std::vector<Vertex>& part) {
-                    // Vertices of their own per triangle, as in addClipped.
-                    for (std::size_t k = 1; k + 1 < part.size(); ++k)
-                        for (const Vertex* v : {&part[0], &part[k], &part[k + 1]}) {
-                            batchIndices_.push_back(static_cast<int>(batchVertices_.size()));
-                            batchVertices_.push_back(toOutput(*v));
-                        }
-                });
-            }
-    }
+    const int base = static_cast<int>(batchVertices_.size());
+    for (std::uint32_t v = 0; v < command.vertexCount; ++v) batchVertices_.push_back(toOutput(vertices[v]));
+    for (std::uint32_t i = 0; i < command.indexCount; ++i) batchIndices_.push_back(base + indices[i]);
 }
 
 void Renderer::flush(Texture2D* texture, BlendMode blend) {
@@ -276,16 +228,8 @@ Image Renderer::readPixels() const {
     return image;
 }
 
-namespace {
-
-std::string capturePath(const std::string& filename) {
-    return !filename.empty() && filename.front() == '/' ? filename : FileUtils::getInstance().getWritablePath() + filename;
-}
-
-}  // namespace
-
 void Renderer::captureScreen(CaptureCallback callback, const std::string& filename) {
-    captures_.push_back({std::move(callback), capturePath(filename)});
+    captures_.request(std::move(callback), filename);
 }
 
 void Renderer::captureActiveScreen(CaptureCallback callback, const std::string& filename) {
@@ -293,21 +237,9 @@ void Renderer::captureActiveScreen(CaptureCallback callback, const std::string& 
         active->captureScreen(std::move(callback), filename);
         return;
     }
-    std::string path = capturePath(filename);
+    std::string path = ScreenCapture::pathFor(filename);
     log("Renderer: no renderer to capture '%s' from", path.c_str());
     if (callback) callback(false, path);
-}
-
-void Renderer::runCaptures() {
-    if (captures_.empty()) return;
-    std::vector<Capture> pending;
-    pending.swap(captures_);
-    Image frame = readPixels();
-    for (const Capture& capture : pending) {
-        bool ok = frame.savePNG(capture.path);
-        if (!ok) log("Renderer: cannot write the screen capture '%s'", capture.path.c_str());
-        if (capture.callback) capture.callback(ok, capture.path);
-    }
 }
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 // which they were added, i.e. tree order), clears the output to black, maps the design area
 // onto the viewport (the letter-boxed rectangle the Director computes), draws everything
 // clipped to that viewport in as few geometry calls as texture and blend changes allow, and
-// then performs the screen captures asked for since the last frame.
+// then performs the screen captures asked for since the last frame (ScreenCapture). On SDL's
+// software renderer, textured triangles too large for its texel arithmetic are cut into
+// smaller pieces first (SoftwareCut). A renderer destroyed with captures pending reports each
+// of them as failed.
 // Textures handed to addQuad/addTriangles must stay alive until endFrame.
 // The renderer owns its SDL_Renderer; the window belongs to whoever created it.
 // Untextured geometry is drawn with a white texel so that every renderer blends it alike.
@@ -22,6 +25,7 @@
 #include "engine/render/BlendMode.h"
 #include "engine/render/ClipRegion.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Vertex.h"
 
 struct SDL_Renderer;
@@ -35,7 +39,7 @@ class Texture2D;
 
 class Renderer {
 public:
-    using CaptureCallback = std::function<void(bool succeeded, const std::string& outputFile)>;
+    using CaptureCallback = ScreenCapture::Callback;
 
     // Creates an SDL renderer for `window`: the accelerated (GL) one unless `softwareOnly`,
     // falling back to SDL's software renderer. Null (with a log line) when neither works.
@@ -104,19 +108,13 @@ private:
         BlendMode blend;
         std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     };
-    struct Capture {
-        CaptureCallback callback;
-        std::string path;
-    };
 
     Command& openCommand(float globalZ, Texture2D* texture, BlendMode blend);
     void addClipped(Command& command, const Vertex* vertices, const int* indices, std::size_t indexCount);
-    // Adds `command` to the batch in output pixels; on the software renderer, cuts textured
-    // triangles too large for its texel arithmetic into smaller pieces.
+    // Adds `command` to the batch in output pixels, cut for the software renderer when needed.
     void appendToBatch(const Command& command, const std::function<SDL_Vertex(const Vertex&)>& toOutput,
                        float pixelsPerPoint);
     void flush(Texture2D* texture, BlendMode blend);
-    void runCaptures();
 
     SDL_Renderer* sdl_ = nullptr;
     bool software_ = false;
@@ -138,7 +136,7 @@ private:
     std::vector<int> batchIndices_;
     int lastDrawCalls_ = 0;
 
-    std::vector<Capture> captures_;
+    ScreenCapture captures_;
     std::unordered_set<Texture2D*> uploaded_;
 };
 

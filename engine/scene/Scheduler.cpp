@@ -34,19 +34,19 @@ Scheduler::Timer* Scheduler::find(const std::string& key, Ref* target) const {
 void Scheduler::unschedule(const std::string& key, Ref* target) {
     if (Timer* timer = find(key, target)) {
         remove(*timer);
-        compact();
+        dropRemoved();
     }
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     for (const auto& timer : timers_)
         if (timer->target == target) remove(*timer);
-    compact();
+    dropRemoved();
 }
 
 void Scheduler::unscheduleAll() {
     for (const auto& timer : timers_) remove(*timer);
-    compact();
+    dropRemoved();
 }
 
 bool Scheduler::isScheduled(const std::string& key, Ref* target) const { return find(key, target) != nullptr; }
@@ -79,7 +79,7 @@ void Scheduler::fire(Timer& timer, float dt) {
 }
 
 void Scheduler::update(float dt) {
-    updating_ = true;
+    DeferredChanges::Walk walk(changes_);
     // Timers added by callbacks land beyond `count` and wait for the next frame.
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -106,12 +106,15 @@ void Scheduler::update(float dt) {
             fire(*timer, timer->interval);
         }
     }
-    updating_ = false;
-    compact();
+    dropRemoved();
+}
+
+void Scheduler::dropRemoved() {
+    changes_.request([this] { compact(); });
 }
 
 void Scheduler::compact() {
-    if (updating_) return;
+    if (!changes_.mayChangeNow("dropping removed timers")) return;
     std::vector<Ref*> released;
     std::erase_if(timers_, [&released](const std::unique_ptr<Timer>& timer) {
         if (!timer->removed) return false;

@@ -9,8 +9,9 @@
 //
 // Timers of a paused target keep their elapsed time and do not fire. The scheduler retains a
 // target while it holds timers for it, so a callback that removes its own node is safe; timers
-// scheduled from inside a callback start counting on the next frame, and unscheduled ones never
-// fire again, not even later in the same frame.
+// scheduled from inside a callback join the end of the list, past what the frame's walk visits,
+// and start counting on the next frame; unscheduled ones are marked at once and never fire
+// again, not even later in the same frame, and are dropped through DeferredChanges.
 //
 // performFunctionInMainThread may be called from any thread; the Director runs the queued
 // functions at the start of each frame, in the order they were queued.
@@ -21,6 +22,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/base/DeferredChanges.h"
 
 namespace engine {
 
@@ -76,11 +79,12 @@ private:
     Timer* find(const std::string& key, Ref* target) const;
     void fire(Timer& timer, float dt);
     void remove(Timer& timer);
-    // Drops removed timers and releases their targets (unless update is walking the list).
+    // Drops removed timers and releases their targets, now or when the walk ends.
+    void dropRemoved();
     void compact();
 
     std::vector<std::unique_ptr<Timer>> timers_;
-    bool updating_ = false;
+    DeferredChanges changes_{"Scheduler"};
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

@@ -7,7 +7,7 @@
 // start-up order, Finish saves and destroys them in their shutdown order.
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/runner/Application.h"
 
 class GameApp final : public engine::Application {
 public:

@@ -5,21 +5,20 @@ const std::string PersonalAudioEngine::MUSIC_FOLDER = "music";
 namespace {
 
 struct SoundRow {
-    int id;
+    SoundId id;
     const char* file;
 };
 
-// Sound id -> file. Played by: 1 most buttons, 2 close and cancel buttons, 3 buy buttons, 4 selling
-// an alien, 5 to 7 an alien's poke (one of three), 8 a burst of quick taps on the field.
+// Sound id -> file (the callers of each id are named in SoundId.h).
 constexpr SoundRow kSoundTable[] = {
-    {1, "music/01_Button.ogg"},
-    {2, "music/02_Cancel.ogg"},
-    {3, "music/03_Buy.ogg"},
-    {4, "music/04_Suck.ogg"},
-    {5, "music/05_Wall.ogg"},
-    {6, "music/06_Touch_1.ogg"},
-    {7, "music/07_Touch_2.ogg"},
-    {8, "music/08_AKiTa.ogg"},
+    {SoundId::Button, "music/01_Button.ogg"},
+    {SoundId::Cancel, "music/02_Cancel.ogg"},
+    {SoundId::Buy, "music/03_Buy.ogg"},
+    {SoundId::Sell, "music/04_Suck.ogg"},
+    {SoundId::Wall, "music/05_Wall.ogg"},
+    {SoundId::Touch_1, "music/06_Touch_1.ogg"},
+    {SoundId::Touch_2, "music/07_Touch_2.ogg"},
+    {SoundId::QuickTaps, "music/08_AKiTa.ogg"},
 };
 
 }  // namespace
@@ -31,7 +30,7 @@ PersonalAudioEngine::~PersonalAudioEngine() {
 }
 
 bool PersonalAudioEngine::init() {
-    for (const SoundRow& row : kSoundTable) m_SoundMap[row.id] = row.file;
+    for (const SoundRow& row : kSoundTable) m_SoundMap[static_cast<int>(row.id)] = row.file;
     getEngine()->setBackgroundMusicVolume(1.0f);
     getEngine()->setEffectsVolume(1.0f);
     m_EnableVoice = true;

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/app/Singleton.h"
+#include "game/audio/SoundId.h"
 
 class PersonalAudioEngine final : public Singleton<PersonalAudioEngine> {
     friend class Singleton<PersonalAudioEngine>;
@@ -25,6 +26,7 @@ public:
     // Plays the sound as an effect (pitch 1, pan 0, gain 1) and remembers its engine effect id
     // under the sound id, replacing the one of an earlier play.
     void playSound(int id, bool loop = false);
+    void playSound(SoundId id, bool loop = false) { playSound(static_cast<int>(id), loop); }
     // Plays MUSIC_FOLDER/name once.
     void playSound(const std::string& name);
     // Stops the last play of the sound id and forgets it.
@@ -59,3 +61,6 @@ private:
     std::map<int, std::string> m_SoundMap;
     std::map<int, unsigned int> m_LoopEffects;
 };
+
+// Plays a sound of the table once: what every button, sale and poke calls.
+inline void PlaySound(SoundId id) { PersonalAudioEngine::GetInstance()->playSound(id); }

@@ -10,6 +10,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/data/GameRandom.h"
+#include "game/data/Saturating.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ engine::Rect Alien::getCollisionArea() const {
 
 void Alien::OnTouch() {
     if (!m_sprite || m_sprite->getActionByTag(kWobbleActionTag)) return;
-    PersonalAudioEngine::GetInstance()->playSound(5 + static_cast<int>(GameRandom::draw() % 3), false);
+    constexpr SoundId kPokeSounds[] = {SoundId::Wall, SoundId::Touch_1, SoundId::Touch_2};
+    PlaySound(kPokeSounds[GameRandom::draw() % 3]);
     float s = DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
     float big = static_cast<float>(static_cast<double>(s) * 1.3);
     engine::Action* wobble = engine::Sequence::create(
@@ -143,7 +145,7 @@ void Alien::OnTouch() {
 
 bool Alien::AddTimeAge(int seconds) {
     if (isDead()) return false;
-    m_theFieldAlienData.HaveNutrientTime += seconds;
+    m_theFieldAlienData.HaveNutrientTime = SaturatingAdd(m_theFieldAlienData.HaveNutrientTime, seconds);
     if (m_theFieldAlienData.HaveNutrientTime >= DataDefine::GetInstance()->GetGrowingUpTime(m_theFieldAlienData.AlienLv))
         m_CanChgState = true;
     return m_CanChgState;
@@ -151,7 +153,7 @@ bool Alien::AddTimeAge(int seconds) {
 
 bool Alien::AddNotHaveNutrientTime(int seconds) {
     if (isDead()) return false;
-    m_theFieldAlienData.NotHaveNutrientTime += seconds;
+    m_theFieldAlienData.NotHaveNutrientTime = SaturatingAdd(m_theFieldAlienData.NotHaveNutrientTime, seconds);
     if (m_theFieldAlienData.NotHaveNutrientTime < DataDefine::GetInstance()->GetDeadTime()) return false;
     ResetAlien(DataDefine::GetInstance()->GetAlienData(eAlienType_Dead), m_theFieldAlienData.AlienLv);
     return true;

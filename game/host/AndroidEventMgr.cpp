@@ -127,8 +127,10 @@ void AndroidEventMgr::NotifyUnlockAchievement(const std::string& id, bool inc, i
 
 bool AndroidEventMgr::CheckInsertAD() {
     std::uint32_t now = clockSeconds();
-    // A clock that went backwards counts as no time passed.
+    // A clock that went backwards counts as no time passed, and the wait starts again from now, so
+    // it is never longer than the interval.
     long long elapsed = static_cast<long long>(now) - static_cast<long long>(m_LastADTime);
+    if (elapsed < 0) m_LastADTime = now;
     if (elapsed < kInsertADInterval) return false;
     m_LastADTime = now;
     return true;

@@ -16,8 +16,6 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr int kButtonSound = 1;
-
 void bind(Widget* widget, ChgLanguageScene* scene,
           void (ChgLanguageScene::*handler)(engine::Ref*, Widget::TouchEventType)) {
     if (!widget) return;
@@ -66,7 +64,7 @@ void ChgLanguageScene::ChooseLanguage(Widget::TouchEventType type, eLangeage lan
     if (m_Leaving) return;
     m_languageLayer->SetLanguage(langeage);
     DataDefine::GetInstance()->setLangeage(langeage);
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
 }
 
 void ChgLanguageScene::OnTraditionalChineseBtnClick(engine::Ref*, Widget::TouchEventType type) {
@@ -85,7 +83,7 @@ void ChgLanguageScene::OnChgLanguageBackBtnClick(engine::Ref*, Widget::TouchEven
     if (type != Widget::TouchEventType::ENDED) return;
     if (m_Leaving) return;
     m_Leaving = true;
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
 
     // Frame names are shared by the languages' atlases, and a name already in the cache keeps
     // its frame: every language's frames go before the chosen ones come in.

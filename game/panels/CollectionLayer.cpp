@@ -22,9 +22,6 @@ constexpr const char* kUnknownName = "word_03.png";
 // What the info box shows instead of the sell value of a type not yet obtained.
 constexpr const char* kUnknownCoins = "????";
 
-constexpr int kButtonSound = 1;
-constexpr int kCloseSound = 2;
-
 using Handler = void (CollectionLayer::*)(engine::Ref*, Widget::TouchEventType);
 
 void bind(Widget* widget, CollectionLayer* layer, Handler handler) {
@@ -292,7 +289,7 @@ void CollectionLayer::ShowAlienInfo(eAlienType type) {
 void CollectionLayer::OnCellBtnClick(engine::Ref* sender, Widget::TouchEventType type, const char* nameFormat,
                                      const char* logFormat, const std::vector<AlienAtlasUICell>& cells) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
     if (!button) return;
     // A name that does not parse leaves 0, which selects no cell.
@@ -313,7 +310,7 @@ void CollectionLayer::OnAlienInfoSBtnClick(engine::Ref* sender, Widget::TouchEve
 
 void CollectionLayer::SelectSheet(engine::ui::PageView* shown, engine::ui::PageView* hidden, engine::ui::Button* tab,
                                   engine::Color3B tabColor) {
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
     show(shown, true);
     show(hidden, false);
     m_Current_Sheet = shown;
@@ -336,7 +333,7 @@ void CollectionLayer::OnSheet_S_BtnClick(engine::Ref*, Widget::TouchEventType ty
 
 void CollectionLayer::OnNextBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
     if (m_Current_Sheet && m_Current_Sheet->getPageCount() > 0) {
         int pages = static_cast<int>(m_Current_Sheet->getPageCount());
         m_Current_Sheet->scrollToPage((m_Current_Sheet->getCurrentPageIndex() + 1) % pages);
@@ -346,7 +343,7 @@ void CollectionLayer::OnNextBtnClick(engine::Ref*, Widget::TouchEventType type) 
 
 void CollectionLayer::OnPreviousBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(kButtonSound);
+    PlaySound(SoundId::Button);
     if (m_Current_Sheet && m_Current_Sheet->getCurrentPageIndex() > 0)
         m_Current_Sheet->scrollToPage(m_Current_Sheet->getCurrentPageIndex() - 1);
     RefreshUi();
@@ -354,13 +351,13 @@ void CollectionLayer::OnPreviousBtnClick(engine::Ref*, Widget::TouchEventType ty
 
 void CollectionLayer::OnAlienCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(kCloseSound);
+    PlaySound(SoundId::Cancel);
     show(m_AlienInfo, false);
 }
 
 void CollectionLayer::OnCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(kCloseSound);
+    PlaySound(SoundId::Cancel);
     setVisible(false);
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();
     if (host->CheckInsertAD()) {

@@ -14,8 +14,6 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr int kButtonSound = 1;
-
 void bind(engine::ui::Button* button, ConfigLayer* layer,
           void (ConfigLayer::*handler)(engine::Ref*, Widget::TouchEventType)) {
     if (!button) return;
@@ -26,8 +24,6 @@ void bind(engine::ui::Button* button, ConfigLayer* layer,
 void show(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
-
-void playButtonSound() { PersonalAudioEngine::GetInstance()->playSound(kButtonSound); }
 
 }  // namespace
 
@@ -132,12 +128,12 @@ void ConfigLayer::OnLogInBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();
     host->SendMessageToJava(host->getIsSignIn() ? ToAndroidEvent_SignOut : ToAndroidEvent_SignIn, "");
-    playButtonSound();
+    PlaySound(SoundId::Button);
 }
 
 void ConfigLayer::OnNotificationsBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playButtonSound();
+    PlaySound(SoundId::Button);
     SetNoticeEnable(!UserDataMgr::GetInstance()->getNotice());
 }
 
@@ -148,13 +144,13 @@ void ConfigLayer::OnSoundBtnClick(engine::Ref*, Widget::TouchEventType type) {
     audio->SetVoiceEnable(on);
     SetVoiceEnable(on);
     // Played after the switch: silent when sound has just been turned off.
-    playButtonSound();
+    PlaySound(SoundId::Button);
 }
 
 void ConfigLayer::OnConfigBackBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Hide();
-    playButtonSound();
+    PlaySound(SoundId::Button);
 }
 
 void ConfigLayer::OnLanguageBtnClick(engine::Ref*, Widget::TouchEventType type) {
@@ -166,17 +162,17 @@ void ConfigLayer::OnLanguageBtnClick(engine::Ref*, Widget::TouchEventType type) 
         director->replaceScene(scene);
     else
         engine::log("ConfigLayer: the language scene could not be made");
-    playButtonSound();
+    PlaySound(SoundId::Button);
 }
 
 void ConfigLayer::OnRestorePurchasesBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_RestorePurchases, "");
-    playButtonSound();
+    PlaySound(SoundId::Button);
 }
 
 void ConfigLayer::OnSerialBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    playButtonSound();
+    PlaySound(SoundId::Button);
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_OpenGiftCode, "");
 }

@@ -132,7 +132,7 @@ void LevelUpLayer::GiveReward() {
 
 void LevelUpLayer::OnGetBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(m_LevelUpRewardIndex);
     if (!reward) return;
     if (reward->GetType == kPaidOnTheButton) {
@@ -145,6 +145,6 @@ void LevelUpLayer::OnGetBtnClick(engine::Ref*, Widget::TouchEventType type) {
 
 void LevelUpLayer::OnCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    PersonalAudioEngine::GetInstance()->playSound(2);
+    PlaySound(SoundId::Cancel);
     setVisible(false);
 }

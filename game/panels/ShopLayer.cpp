@@ -54,8 +54,6 @@ void setBright(Button* button, bool bright) {
 
 void post(const char* event) { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
 
-void playSound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
-
 bool ended(ShopLayer::TouchEventType type) { return type == ShopLayer::TouchEventType::ENDED; }
 
 }  // namespace
@@ -422,7 +420,7 @@ void ShopLayer::ShowBuildInfo() {
 }
 
 void ShopLayer::SelectTab(engine::Node* node, engine::ui::PageView* pageView, Button* tagButton) {
-    playSound(1);
+    PlaySound(SoundId::Button);
     show(m_CurrentNode, false);
     m_CurrentNode = node;
     show(m_CurrentNode, true);
@@ -452,7 +450,7 @@ void ShopLayer::OnCrystalTagBtnClick(engine::Ref*, TouchEventType type) {
 
 void ShopLayer::OnPreviousBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     // On the first page this asks for page -1, which the page view ignores.
     if (m_CurrentPageView) m_CurrentPageView->scrollToPage(m_CurrentPageView->getCurrentPageIndex() - 1);
     RefreshUi();
@@ -460,7 +458,7 @@ void ShopLayer::OnPreviousBtnClick(engine::Ref*, TouchEventType type) {
 
 void ShopLayer::OnNextBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     if (m_CurrentPageView) {
         int next = m_CurrentPageView->getCurrentPageIndex() + 1;
         m_CurrentPageView->scrollToPage(next < static_cast<int>(m_CurrentPageView->getPageCount()) ? next : 0);
@@ -479,7 +477,7 @@ void ShopLayer::OnFoodItemBtnClick(engine::Ref* sender, TouchEventType type) {
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Food%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     m_SelectedFood = *n;
     ShowFoodInfo();
 }
@@ -488,7 +486,7 @@ void ShopLayer::OnPlanetItemBtnClick(engine::Ref* sender, TouchEventType type) {
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Planet%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     m_SelectedPlanet = *n - 1;
     ShowPlanetInfo();
 }
@@ -497,7 +495,7 @@ void ShopLayer::OnBuildItemBtnClick(engine::Ref* sender, TouchEventType type) {
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Build%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     m_SelectedBuild = *n - 1;
     ShowBuildInfo();
 }
@@ -506,32 +504,32 @@ void ShopLayer::OnCrystalItemBtnClick(engine::Ref* sender, TouchEventType type) 
     if (!ended(type)) return;
     std::optional<int> n = ButtonNumber(sender, "Crystal%dBtn");
     if (!n) return;
-    playSound(1);
+    PlaySound(SoundId::Button);
     engine::log("Pay for Crystal: %d", *n);
     PaymentMgr::GetInstance()->internalPay(static_cast<PayDataItemID>(*n - 1));
 }
 
 void ShopLayer::OnFoodInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
+    PlaySound(SoundId::Cancel);
     show(m_FoodInfo, false);
 }
 
 void ShopLayer::OnPlanetInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
+    PlaySound(SoundId::Cancel);
     show(m_PlanetInfo, false);
 }
 
 void ShopLayer::OnBuildInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
+    PlaySound(SoundId::Cancel);
     show(m_BuildInfo, false);
 }
 
 void ShopLayer::OnFoodInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(3);
+    PlaySound(SoundId::Buy);
     engine::log("buy food");
     const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(m_SelectedFood);
     if (!row) return;
@@ -558,10 +556,10 @@ void ShopLayer::OnBuildInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
 void ShopLayer::BuyOrUsePlace(const PlaceTab& tab) {
     engine::log("%s", tab.BuyLogLine);
     if (tab.Possess(tab.Selected)) {
-        playSound(1);
+        PlaySound(SoundId::Button);
         tab.Use(tab.Selected);
     } else if (std::optional<PlaceRow> row = tab.Row(tab.Selected)) {
-        playSound(3);
+        PlaySound(SoundId::Buy);
         UserDataMgr* user = UserDataMgr::GetInstance();
         int after = user->getCoin() - row->Price;
         if (after < 0) {
@@ -580,7 +578,7 @@ void ShopLayer::BuyOrUsePlace(const PlaceTab& tab) {
 
 void ShopLayer::OnCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
-    playSound(2);
+    PlaySound(SoundId::Cancel);
     setVisible(false);
     post(CustomEvents::RefreshUI);
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();

@@ -51,8 +51,6 @@ constexpr MsgLook kMsgLooks[] = {
     {"word_15.png", false},  // 1: not enough coins
 };
 
-void PlaySound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
-
 // The world position of a marker node (its position converted by its parent).
 engine::Vec2 WorldPositionOf(engine::Node* node) {
     engine::Node* parent = node->getParent();
@@ -337,32 +335,32 @@ void GameLayer::OnExitGame() {
 // --- social panel -------------------------------------------------------------------------------
 
 void GameLayer::OnSocialBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     if (!SocialNode->isVisible()) SocialNode->setVisible(true);
 }
 
 void GameLayer::OnSocialCloseBtnClick(engine::Ref*) {
-    PlaySound(2);
+    PlaySound(SoundId::Cancel);
     SocialNode->setVisible(false);
 }
 
 void GameLayer::OnSocialMoreGameBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_MoreGames, "");
 }
 
 void GameLayer::OnSocialAchievementBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_ShowAchievements, "");
 }
 
 void GameLayer::OnSocialRankingBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_ShowLeaderboards, "");
 }
 
 void GameLayer::OnSocialShareBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     engine::Director::getInstance()->pause();
     const std::string path = engine::FileUtils::getInstance().getWritablePath() + kScreenshotFile;
     engine::Renderer* renderer = engine::Renderer::getActive();
@@ -426,7 +424,7 @@ void GameLayer::CountTap() {
         TapCount = 0;
     } else if (TapCount + 1 > 49) {
         TapCount = 0;
-        PlaySound(8);
+        PlaySound(SoundId::QuickTaps);
     } else {
         ++TapCount;
     }

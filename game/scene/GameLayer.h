@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "engine/base/Vec2.h"
@@ -192,6 +193,9 @@ public:
     void setSellState(bool sellState);
     void OnSellBtnClick(engine::Ref* sender);
     void SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position);
+    // Credits at once every sale whose reward is still flying towards the coin count, so that a
+    // save made now (pause, exit) holds it; those sales' labels then credit nothing more.
+    void CreditPendingSales();
 
     // --- new-player guide -------------------------------------------------------------------
     void OnNewTech_1_Click(engine::Ref* sender);
@@ -289,6 +293,14 @@ private:
     std::array<engine::Node*, 5> NewHandNode{};
     std::array<engine::Timeline*, 5> NewHandTimeline{};
     int SellCount = 0;
+    // The rewards of sales not yet credited, by sale number.
+    struct PendingSale {
+        int coins;
+        int exp;
+    };
+    std::map<unsigned, PendingSale> PendingSales;
+    unsigned NextSaleNumber = 0;
+    void CreditSale(unsigned saleNumber);
     int RubSeconds = 0;
     int LastRubTime = 0;
     const EnergyData* PendingEnergy = nullptr;

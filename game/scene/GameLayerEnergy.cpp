@@ -65,6 +65,7 @@ void GameLayer::ShowEnergyTimeZero() {
 
 void GameLayer::EnergyTimer(float) {
     UserDataMgr* user = UserDataMgr::GetInstance();
+    user->SettleEnergyClock();
     const std::uint32_t length = user->getEnergyLengthOfTime();
     const int remaining = user->GetEnergyRemainingTime();
     if (length == 0 || remaining <= 0) {
@@ -80,19 +81,19 @@ void GameLayer::EnergyTimer(float) {
 }
 
 void GameLayer::OnEnergyMainBtnClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     if (EnergyChooseNode->isVisible() || FoodChooseNode->isVisible()) return;
     EnergyChooseNode->setVisible(true);
     EnergyChooseTimeline->gotoFrameAndPlay(0, false);
 }
 
 void GameLayer::OnEnergyListCloseClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(2);
+    PlaySound(SoundId::Cancel);
     if (EnergyChooseNode->isVisible() && !FoodChooseNode->isVisible()) EnergyChooseNode->setVisible(false);
 }
 
 void GameLayer::OnEnergyBtnClick(engine::Ref* sender) {
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     UserDataMgr* user = UserDataMgr::GetInstance();
     for (int i = 1; i <= 5; ++i) {
         if (sender != EnergyItemBtn[static_cast<std::size_t>(i - 1)]) continue;
@@ -129,7 +130,7 @@ void GameLayer::ShowEnergyChangeDialog(const EnergyData* energy) {
 }
 
 void GameLayer::OnEnergyChangeBuyBtnClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(3);
+    PlaySound(SoundId::Buy);
     UserDataMgr* user = UserDataMgr::GetInstance();
     if (PendingEnergy == nullptr || user->getCoin() < PendingEnergy->Coin) return;
     user->AddCoin(-PendingEnergy->Coin);
@@ -139,7 +140,7 @@ void GameLayer::OnEnergyChangeBuyBtnClick(engine::Ref*) {
 }
 
 void GameLayer::OnEnergyChangeCancelBtnClick(engine::Ref*) {
-    PersonalAudioEngine::GetInstance()->playSound(2);
+    PlaySound(SoundId::Cancel);
     EnergyChangeNode->setVisible(false);
 }
 
@@ -177,6 +178,7 @@ void GameLayer::InitFieldClockOnStart() {
 
 void GameLayer::OnAndroidResume(std::string) {
     UserDataMgr* user = UserDataMgr::GetInstance();
+    user->SettleEnergyClock();
     const long long now = engine::Clock::now();
     const long long remaining =
         static_cast<long long>(user->getEnergyStartTime()) + user->getEnergyLengthOfTime() - now;

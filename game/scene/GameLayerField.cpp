@@ -38,8 +38,6 @@ namespace {
 
 constexpr int kSalesForAchievement = 30;
 
-void PlaySound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
-
 engine::Vec2 VisibleCentre() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return {visible.width / 2.0f, visible.height / 2.0f};
@@ -66,7 +64,7 @@ void SetButtonFrames(engine::ui::Button* button, const char* frame) { button->lo
 // --- seeding ------------------------------------------------------------------------------------
 
 void GameLayer::OnSeedBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     const std::vector<Alien*> aliens = alienMgr->getAlienVec();
     if (aliens.empty()) {
         AddAlien(TheFieldAlienData(), DataDefine::GetInstance()->GetAlienData(eAlienType_0), VisibleCentre(),
@@ -89,26 +87,26 @@ void GameLayer::OnSeedBtnClick(engine::Ref*) {
 }
 
 void GameLayer::OnSeedPromptCloseBtnClick(engine::Ref*) {
-    PlaySound(2);
+    PlaySound(SoundId::Cancel);
     if (SeedPromptNode->isVisible()) HideMsg();
 }
 
 // --- food ---------------------------------------------------------------------------------------
 
 void GameLayer::OnFoodMainBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     if (FoodChooseNode->isVisible()) return;
     FoodChooseNode->setVisible(true);
     FoodChooseTimeline->gotoFrameAndPlay(0, false);
 }
 
 void GameLayer::OnFoodListCloseBtnClick(engine::Ref*) {
-    PlaySound(2);
+    PlaySound(SoundId::Cancel);
     if (FoodChooseNode->isVisible()) FoodChooseNode->setVisible(false);
 }
 
 void GameLayer::OnFoodBtnClick(engine::Ref* sender) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     UserDataMgr* user = UserDataMgr::GetInstance();
     for (int i = 1; i <= 5; ++i) {
         if (sender != FoodItemBtn[static_cast<std::size_t>(i - 1)]) continue;
@@ -154,7 +152,7 @@ void GameLayer::setSellState(bool sellState) {
 }
 
 void GameLayer::OnSellBtnClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     setSellState(!SellState);
     if (!SellState && AndroidEventMgr::GetInstance()->CheckInsertAD()) {
         engine::Director::getInstance()->pause();
@@ -163,7 +161,7 @@ void GameLayer::OnSellBtnClick(engine::Ref*) {
 }
 
 void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position) {
-    PlaySound(4);
+    PlaySound(SoundId::Sell);
     UserDataMgr* user = UserDataMgr::GetInstance();
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();
     const eAlienType type = alienData->AlienType;
@@ -205,7 +203,10 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         engine::FadeIn::create(0.35f), engine::CallFunc::create([sign] { sign->setSpriteFrame("sell_open.png"); }),
         engine::DelayTime::create(0.5f), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
 
-    auto showRewards = [this, fill, coinPoint, coins, exp] {
+    const unsigned saleNumber = NextSaleNumber++;
+    PendingSales.emplace(saleNumber, PendingSale{coins, exp});
+
+    auto showRewards = [this, fill, coinPoint, coins, exp, saleNumber] {
         engine::Node* expLabel = LabelOrEmpty("fonts/digital_01.fnt", std::string("+").append(NumberToStdString(exp)));
         expLabel->setScale(2.5f);
         expLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
@@ -214,11 +215,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         addChild(expLabel);
         expLabel->runAction(engine::Sequence::create(
             engine::MoveTo::create(0.5f, fill + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
-            engine::CallFunc::create([this, coins, exp] {
-                UserDataMgr::GetInstance()->AddExp(exp);
-                UserDataMgr::GetInstance()->AddCoin(coins);
-                RefreshUi();
-            }),
+            engine::CallFunc::create([this, saleNumber] { CreditSale(saleNumber); }),
             engine::RemoveSelf::create()));
 
         engine::Node* coinLabel = LabelOrEmpty("fonts/digital_02.fnt", std::string("+").append(NumberToStdString(coins)));
@@ -239,4 +236,18 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f), engine::Place::create(top),
         engine::FadeIn::create(0.35f), engine::MoveTo::create(0.5f, fill), engine::CallFunc::create(showRewards),
         engine::RemoveSelf::create()));
+}
+
+void GameLayer::CreditSale(unsigned saleNumber) {
+    auto found = PendingSales.find(saleNumber);
+    if (found == PendingSales.end()) return;  // already credited by CreditPendingSales
+    const PendingSale sale = found->second;
+    PendingSales.erase(found);
+    UserDataMgr::GetInstance()->AddExp(sale.exp);
+    UserDataMgr::GetInstance()->AddCoin(sale.coins);
+    RefreshUi();
+}
+
+void GameLayer::CreditPendingSales() {
+    while (!PendingSales.empty()) CreditSale(PendingSales.begin()->first);
 }

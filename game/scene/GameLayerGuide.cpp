@@ -33,8 +33,6 @@ constexpr std::array<GuideStep, 5> kGuideSteps = {{
     {"studio/NewHand5.csb", "NewhandFullSuck"},  // the world-full screen
 }};
 
-void PlaySound(int id) { PersonalAudioEngine::GetInstance()->playSound(id); }
-
 void PostSaveData() {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::SaveData);
 }
@@ -85,7 +83,7 @@ void GameLayer::SetGuideWindow(Button* button) {
 }
 
 void GameLayer::OnNewTech_1_Click(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     NewHandNode[0]->setVisible(false);
     NewHandNode[1]->setVisible(true);
     SetGuideWindow(TechRoot_2_ConfirmBtn);
@@ -95,7 +93,7 @@ void GameLayer::OnNewTech_1_Click(engine::Ref*) {
 }
 
 void GameLayer::OnNewTech_2_Click(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     NewHandNode[1]->setVisible(false);
     NewHandNode[2]->setVisible(true);
     SetGuideWindow(TechRoot_3_ConfirmBtn);
@@ -106,7 +104,7 @@ void GameLayer::OnNewTech_2_Click(engine::Ref*) {
 }
 
 void GameLayer::OnNewTech_3_Click(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     GuideStencil->setPosition(10000.0f, 0.0f);
     NewHandNode[2]->setVisible(false);
     NewHandNode[3]->setVisible(true);
@@ -115,7 +113,7 @@ void GameLayer::OnNewTech_3_Click(engine::Ref*) {
 }
 
 void GameLayer::OnNewTech_4_Click(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     NewHandNode[3]->setVisible(false);
     UserDataMgr::GetInstance()->setAlreadyNewPlayerTech(true);
     PostSaveData();
@@ -131,7 +129,7 @@ void GameLayer::CheckWorldFullTimer(float) {
 }
 
 void GameLayer::OnTechGetClick(engine::Ref*) {
-    PlaySound(1);
+    PlaySound(SoundId::Button);
     NewHandNode[4]->setVisible(false);
     setSellState(!getSellState());
 }

@@ -26,6 +26,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/data/GameRandom.h"
+#include "game/data/Saturating.h"
 #include "game/field/Alien.h"
 #include "game/field/AlienMgr.h"
 #include "game/field/Food.h"
@@ -207,6 +208,7 @@ void GameScene::ResumeGame() {
 
 void GameScene::OnAndroidPause(std::string) {
     engine::log("OnAndroidPause");
+    m_GameLayer->CreditPendingSales();
     m_GameLayer->OnAndroidPause("");
     PauseGame();
     Save();
@@ -219,6 +221,7 @@ void GameScene::OnAndroidResume(std::string) {
 }
 
 void GameScene::ExitGame(std::string) {
+    m_GameLayer->CreditPendingSales();
     m_GameLayer->OnExitGame();
     engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     Save();
@@ -234,9 +237,9 @@ void GameScene::OnPaySuccess(std::string text) {
     }
     const int itemId = document["ItemID"].GetInt();
     UserDataMgr* user = UserDataMgr::GetInstance();
-    user->setPayTimes(user->getPayTimes() + 1);
+    user->setPayTimes(SaturatingAdd(user->getPayTimes(), 1));
     if (itemId >= 0 && itemId < static_cast<int>(kPayItemCoins.size()))
-        user->setCoin(user->getCoin() + kPayItemCoins[static_cast<std::size_t>(itemId)]);
+        user->AddCoin(kPayItemCoins[static_cast<std::size_t>(itemId)]);
     Save();
 }
 
@@ -302,19 +305,19 @@ void GameScene::OnGetGiftCodeReward(engine::EventCustom* event) {
 
 void GameScene::OnConfigBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     if (m_ConfigLayer != nullptr) m_ConfigLayer->Show();
 }
 
 void GameScene::OnShopBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     if (m_ShopLayer != nullptr) m_ShopLayer->ShowLayer();
 }
 
 void GameScene::OnCollectionBtnClick(engine::Ref*, int type) {
     if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    PersonalAudioEngine::GetInstance()->playSound(1);
+    PlaySound(SoundId::Button);
     m_GameLayer->getAtlasNewIcon()->setVisible(false);
     if (m_CollectionLayer != nullptr) m_CollectionLayer->ShowLayer();
 }

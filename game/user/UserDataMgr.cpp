@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/CustomEvents.h"
 #include "game/data/DataDefine.h"
+#include "game/data/Saturating.h"
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/user/DataEncode.h"
@@ -143,6 +144,13 @@ const Value* findArray(const Value& document, const char* name) {
     return member;
 }
 
+// `value` kept within [low, high], with a log line naming the member when it was outside.
+int clampLoaded(const char* name, int value, int low, int high) {
+    int kept = std::clamp(value, low, high);
+    if (kept != value) engine::log("userData: %s %d out of range, kept at %d", name, value, kept);
+    return kept;
+}
+
 void logIgnored(const char* name, int count) {
     if (count > 0) engine::log("userData: ignored %d unreadable entries of %s", count, name);
 }
@@ -175,10 +183,11 @@ bool UserDataMgr::init() {
     return true;
 }
 
-void UserDataMgr::AddCoin(int amount) { m_Coin += static_cast<std::uint32_t>(amount); }
+// Coins never go below 0 nor wrap, whatever the host or a sale adds.
+void UserDataMgr::AddCoin(int amount) { setCoin(SaturatingAdd(getCoin(), amount, 0, INT_MAX)); }
 void UserDataMgr::setCoin(int coin) { m_Coin = static_cast<std::uint32_t>(coin) + kMask; }
 int UserDataMgr::getCoin() const { return static_cast<int>(m_Coin - kMask); }
-void UserDataMgr::AddPlayerLv(int levels) { m_PlayerLv += static_cast<std::uint32_t>(levels); }
+void UserDataMgr::AddPlayerLv(int levels) { setPlayerLv(SaturatingAdd(getPlayerLv(), levels, 1, INT_MAX)); }
 void UserDataMgr::setPlayerLv(int level) { m_PlayerLv = static_cast<std::uint32_t>(level) + kMask; }
 int UserDataMgr::getPlayerLv() const { return static_cast<int>(m_PlayerLv - kMask); }
 void UserDataMgr::setPlayerExp(int exp) { m_PlayerExp = static_cast<std::uint32_t>(exp) + kMask; }
@@ -217,11 +226,11 @@ void UserDataMgr::ResetToNewPlayer() {
 }
 
 void UserDataMgr::AddExp(int amount) {
-    m_PlayerExp += static_cast<std::uint32_t>(amount);
+    setPlayerExp(SaturatingAdd(getPlayerExp(), amount, 0, INT_MAX));
     int need = DataDefine::GetInstance()->GetPlayerExpData(getPlayerLv());
     if (getPlayerExp() < need) return;
     AddPlayerLv(1);
-    setPlayerExp(static_cast<int>(static_cast<std::uint32_t>(getPlayerExp()) - static_cast<std::uint32_t>(need)));
+    setPlayerExp(SaturatingAdd(getPlayerExp(), -need, 0, INT_MAX));
 
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
@@ -249,16 +258,28 @@ void UserDataMgr::GetSignInReward(int day) {
     save();
 }
 
+long long UserDataMgr::EnergyRemaining() const {
+    long long remaining = static_cast<long long>(m_EnergyStartTime) + m_EnergyLengthOfTime - nowSeconds();
+    return std::min(remaining, static_cast<long long>(m_EnergyLengthOfTime));
+}
+
 int UserDataMgr::GetEnergyRemainingTime() const {
     if (m_EnergyStartTime == 0 || m_EnergyLengthOfTime == 0) return 0;
-    return saturateToInt(static_cast<long long>(m_EnergyStartTime) + m_EnergyLengthOfTime - nowSeconds());
+    return saturateToInt(EnergyRemaining());
+}
+
+void UserDataMgr::SettleEnergyClock() {
+    long long now = nowSeconds();
+    if (m_EnergyStartTime == 0 || m_EnergyStartTime <= now) return;
+    engine::log("userData: the clock reads before the energy period began; its count starts again from now");
+    m_EnergyStartTime = static_cast<std::uint32_t>(std::max(0LL, now));
 }
 
 void UserDataMgr::GetEnergyElapsedTime(bool& running, int& seconds) const {
     running = false;
     seconds = 0;
     if (m_EnergyStartTime == 0) return;
-    long long remaining = static_cast<long long>(m_EnergyStartTime) + m_EnergyLengthOfTime - nowSeconds();
+    long long remaining = EnergyRemaining();
     if (remaining > 0) {
         running = true;
         seconds = saturateToInt(elapsedSince(m_RecordTime));
@@ -293,7 +314,7 @@ void UserDataMgr::AddAlienAtlas(eAlienType type) { m_AlienAtlasData.emplace(type
 void UserDataMgr::AddAlienAtlasNum(eAlienType type, int count) {
     if (count < 0) return;
     auto [entry, inserted] = m_AlienAtlasData.emplace(type, count);
-    if (!inserted) entry->second = static_cast<int>(static_cast<std::uint32_t>(entry->second) + static_cast<std::uint32_t>(count));
+    if (!inserted) entry->second = SaturatingAdd(entry->second, count);
 }
 
 bool UserDataMgr::PossessAlien(eAlienType type) const { return m_AlienAtlasData.count(type) != 0; }
@@ -328,6 +349,7 @@ void UserDataMgr::SetGiftCodeAlreadyGet(eGiftCodeFirm firm) { m_GiftCodeRewardGe
 std::string UserDataMgr::GetSaveFilePath() { return engine::FileUtils::getInstance().getWritablePath() + "_0"; }
 
 void UserDataMgr::save() {
+    SettleEnergyClock();
     std::uint32_t now = static_cast<std::uint32_t>(nowSeconds());
     m_RecordTime = now;
     if (GetEnergyRemainingTime() < 1) {
@@ -378,6 +400,10 @@ void UserDataMgr::save() {
     WriteFoodData(writer);
     writer.EndObject();
 
+    if (m_SaveUnreadable) {
+        engine::log("userData: the save file could not be read at start; it is kept and not saved over");
+        return;
+    }
     std::string text = DataEncode::GetInstance()->GetEncodeData(std::string(buffer.GetString(), buffer.GetSize()));
     // A failed write is logged by FileUtils and leaves the previous save untouched.
     engine::FileUtils::getInstance().writeFileAtomically(GetSaveFilePath(), text);
@@ -474,15 +500,31 @@ void UserDataMgr::WriteFoodData(JsonWriter& writer) const {
 void UserDataMgr::load() {
     SetUserNewData();
 
+    m_SaveUnreadable = false;
     std::string path = GetSaveFilePath();
-    std::string file = engine::FileUtils::getInstance().getStringFromFile(path);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.removeStaleTemporaries(path);
+    std::string file, problem;
+    switch (files.readFile(path, file, &problem)) {
+        case engine::FileUtils::ReadStatus::Missing:
+            return;  // a new player
+        case engine::FileUtils::ReadStatus::Failed:
+            // Not damaged, only out of reach (permissions, an I/O error): the progress in it must
+            // survive this run, so the run plays as a new player and never writes over it.
+            m_SaveUnreadable = true;
+            engine::log("userData: cannot read the save file %s (%s); it is kept as it is and this run will not save",
+                        path.c_str(), problem.c_str());
+            return;
+        case engine::FileUtils::ReadStatus::Ok:
+            break;
+    }
     // The save is one line; when there are several, the last one counts.
     std::size_t lastBreak = file.rfind('\n');
     std::string line = lastBreak == std::string::npos ? file : file.substr(lastBreak + 1);
 
     auto keepBadFile = [&] {
         std::string badPath = path + ".bad";
-        if (engine::FileUtils::getInstance().writeFileAtomically(badPath, file)) {
+        if (files.writeFileAtomically(badPath, file)) {
             engine::log("userData: kept the unreadable save file as %s", badPath.c_str());
         }
     };
@@ -525,21 +567,24 @@ void UserDataMgr::ReadDocument(const Value& document) {
     ReadTheFieldAlienData(document);
     ReadFoodData(document);
     if (m_DailySignInCount == kSignInCycleDays && newDaySince(m_LastGetSignInRewardTime)) m_DailySignInCount = 0;
+    SettleEnergyClock();
 }
 
 void UserDataMgr::ReadScalars(const Value& document) {
     int number = 0;
-    if (readMember(document, "Coin", number, readInt)) setCoin(number);
-    readMember(document, "DailySignInCount", m_DailySignInCount, readInt);
+    if (readMember(document, "Coin", number, readInt)) setCoin(clampLoaded("Coin", number, 0, INT_MAX));
+    if (readMember(document, "DailySignInCount", number, readInt))
+        m_DailySignInCount = clampLoaded("DailySignInCount", number, 0, kSignInCycleDays);
     readMember(document, "LastGetSignInRewardTime", m_LastGetSignInRewardTime, readUint);
     readMember(document, "LastPlayTime", m_LastPlayTime, readUint);
     if (elapsedSince(m_LastPlayTime) > kDaySeconds) {
         m_LastPlayTime = 0;
         m_PlayTimesInOneDay = 0;
     } else {
-        readMember(document, "PlayTimesInOneDay", m_PlayTimesInOneDay, readInt);
+        if (readMember(document, "PlayTimesInOneDay", number, readInt))
+            m_PlayTimesInOneDay = clampLoaded("PlayTimesInOneDay", number, 0, INT_MAX);
     }
-    readMember(document, "PayTimes", m_PayTimes, readInt);
+    if (readMember(document, "PayTimes", number, readInt)) m_PayTimes = clampLoaded("PayTimes", number, 0, INT_MAX);
     readMember(document, "EnergyStartTime", m_EnergyStartTime, readUint);
     readMember(document, "EnergyLengthOfTime", m_EnergyLengthOfTime, readUint);
     readMember(document, "RecordTime", m_RecordTime, readUint);
@@ -557,8 +602,8 @@ void UserDataMgr::ReadScalars(const Value& document) {
             engine::log("userData: UsingPlanet %d names no planet, ignored", number);
         }
     }
-    if (readMember(document, "PlayerLv", number, readInt)) setPlayerLv(number);
-    if (readMember(document, "PlayerExp", number, readInt)) setPlayerExp(number);
+    if (readMember(document, "PlayerLv", number, readInt)) setPlayerLv(clampLoaded("PlayerLv", number, 1, INT_MAX));
+    if (readMember(document, "PlayerExp", number, readInt)) setPlayerExp(clampLoaded("PlayerExp", number, 0, INT_MAX));
     readMember(document, "Notice", m_Notice, readBool);
     readMember(document, "AlreadyNewPlayerTech", m_AlreadyNewPlayerTech, readBool);
     readMember(document, "AlreadyGetAlienTech", m_AlreadyGetAlienTech, readBool);
@@ -585,7 +630,8 @@ void UserDataMgr::ReadBuildingData(const Value& document) {
 void UserDataMgr::ReadAlienAtlasData(const Value& document) {
     m_AlienAtlasData.clear();
     readKeyedEntries(document, "OwnAlienAtlas", "AlienTpye", 0, kAlienTypeCount - 1, [this](const Value& element, int type) {
-        m_AlienAtlasData.emplace(static_cast<eAlienType>(type), elementInt(element, "OwnAlienAtlasGetNum"));
+        m_AlienAtlasData.emplace(static_cast<eAlienType>(type),
+                                 clampLoaded("OwnAlienAtlasGetNum", elementInt(element, "OwnAlienAtlasGetNum"), 0, INT_MAX));
     });
 }
 
@@ -593,8 +639,9 @@ void UserDataMgr::ReadTheFieldAlienData(const Value& document) {
     m_TheFieldAlienData.clear();
     readKeyedEntries(document, "TheFieldAlienData", "AlienTpye", 0, kAlienTypeCount - 1, [this](const Value& element, int type) {
         TheFieldAlienData alien;
-        alien.HaveNutrientTime = elementInt(element, "HaveNutrientTime");
-        alien.NotHaveNutrientTime = elementInt(element, "NotHaveNutrientTime");
+        alien.HaveNutrientTime = clampLoaded("HaveNutrientTime", elementInt(element, "HaveNutrientTime"), 0, INT_MAX);
+        alien.NotHaveNutrientTime =
+            clampLoaded("NotHaveNutrientTime", elementInt(element, "NotHaveNutrientTime"), 0, INT_MAX);
         int level = elementInt(element, "AlienLv");
         if (level < 1 || level > kMaxAlienLv) {
             // Aliens only have levels 1 to 5; keep the alien at the nearest one.

@@ -3,15 +3,22 @@
 // read and change the player state only through it. Nothing is saved automatically: `save` runs
 // when a caller asks.
 //
-// Coins, level and experience are held as the true value plus a masking constant, in unsigned
-// arithmetic so that any amount wraps the way the stored word does; callers and the save file
-// only ever see true values. Times are whole clock seconds in unsigned 32-bit words.
+// Coins, level and experience are held as the true value plus a masking constant (the masked
+// word in unsigned arithmetic); callers and the save file only ever see true values. Times are
+// whole clock seconds in unsigned 32-bit words.
 //
 // The save file is one line of scrambled compact JSON (DataEncode), replaced atomically, so a
 // crash or a full disk never leaves half a save. Loading never trusts the file: a member of an
 // unexpected type or an entry naming no known planet, building, alien, food or issuer is ignored
 // with a log line, and a file that cannot be read as a save document leaves a new player, while
 // the file itself is kept beside the save as "_0.bad" so that the progress can be recovered.
+// Only a missing file means a new player: a save that exists but cannot be read (permissions,
+// an I/O error) is left alone, the run plays as a new player and never writes over it.
+//
+// Coins, experience, levels and counters saturate instead of wrapping, and loaded values are
+// kept within the ranges the rules allow (coins, experience and counts at least 0, the level at
+// least 1, the sign-in count 0 to 7). No remaining energy time exceeds the period's length: a
+// clock moved back before the period's start restarts its count from now.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +83,8 @@ public:
     void load();
     // The save file: the writable directory's "_0".
     static std::string GetSaveFilePath();
+    // The save file exists but could not be read at load; nothing is saved this run.
+    bool getSaveUnreadable() const { return m_SaveUnreadable; }
 
     // Adds experience and gains at most one level per call (the surplus waits for the next
     // call); a level-up submits the new level to the leaderboard and posts "LevelUp".
@@ -90,6 +99,10 @@ public:
     // Seconds left in the energy period: start + length - now, zero or negative once it ended,
     // 0 when no period was set.
     int GetEnergyRemainingTime() const;
+    // A clock that now reads before the period's start (it was moved back) moves the start to
+    // now, so the period never lasts longer than its length. Run before the clock is read for
+    // energy by the countdown, the resume and the save.
+    void SettleEnergyClock();
     // While a period runs: (true, seconds since the last save); after it ended: (false, seconds
     // since it ended); never started: (false, 0).
     void GetEnergyElapsedTime(bool& running, int& seconds) const;
@@ -135,6 +148,8 @@ private:
     // Reads a parsed save document over the new-player state.
     void ReadDocument(const rapidjson::Value& document);
     void ReadScalars(const rapidjson::Value& document);
+    // start + length - now, at most the length.
+    long long EnergyRemaining() const;
 
     // One array member of the save document each.
     void WriteGiftCodeData(JsonWriter& writer) const;
@@ -173,4 +188,5 @@ private:
     bool m_AlreadyGetAlienTech = false;
     std::uint32_t m_PlayerLv = 0;
     std::uint32_t m_PlayerExp = 0;
+    bool m_SaveUnreadable = false;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
@@ -88,6 +89,64 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsInSlash) {
     EXPECT_EQ(files().getWritablePath(), dir_.path() + "data/deep/");
     EXPECT_TRUE(std::filesystem::is_directory(dir_.path() + "data/deep"));
     files().setWritablePath(saved);
+}
+
+TEST_F(FileUtilsTest, RelativeWritablePathIsMadeAbsoluteOnceWhenSet) {
+    std::string saved = files().getWritablePath();
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    files().setWritablePath("save/../save");
+    std::filesystem::create_directories(dir_.path() + "elsewhere");
+    std::filesystem::current_path(dir_.path() + "elsewhere");
+    std::string writable = files().getWritablePath();
+    std::filesystem::current_path(before);
+    files().setWritablePath(saved);
+    EXPECT_EQ(writable, std::filesystem::path(dir_.path() + "save/").lexically_normal().string());
+}
+
+TEST_F(FileUtilsTest, ReadFileTakesThePathItselfAndTellsMissingFromUnreadable) {
+    writeFile(dir_.path() + "assets/_0", "an asset");
+    files().setSearchPaths({dir_.path() + "assets"});
+    writeFile(dir_.path() + "data/_0", "the save");
+    writeFile(dir_.path() + "data/big", std::string(101, 'x'));
+    std::filesystem::create_directories(dir_.path() + "data/dir");
+    using Status = engine::FileUtils::ReadStatus;
+    struct Case {
+        const char* name;
+        Status status;
+        const char* content;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"data/_0", Status::Ok, "the save", ""},
+        {"data/none", Status::Missing, "", ""},
+        {"_0", Status::Missing, "", ""},  // never found through the search paths
+        {"data/dir", Status::Failed, "", "directory"},
+        {"data/big", Status::Failed, "", "larger than 100 bytes"},
+        {"data/_0/x", Status::Failed, "", ""},
+    };
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    for (const Case& c : cases) {
+        std::string content = "stale", problem;
+        Status status = files().readFile(c.name, content, &problem, 100);
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(content, c.content) << c.name;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+    }
+    std::filesystem::current_path(before);
+}
+
+TEST_F(FileUtilsTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
+    const std::string path = dir_.path() + "_0";
+    for (const char* name : {"_0", "._0.Ab12Cd", "._0.zzzzzz", "._0.short", "._1.Ab12Cd", "_0.bad", "._0.Ab12Cd.x"})
+        writeFile(dir_.path() + name, "x");
+    testing_support::LogCapture capture;
+    EXPECT_EQ(files().removeStaleTemporaries(path), 2);
+    EXPECT_TRUE(capture.contains("removed 2 temporary files"));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"_0", "._0.short", "._1.Ab12Cd", "_0.bad", "._0.Ab12Cd.x"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -49,6 +50,14 @@ protected:
         PhysicsContactListener* listener = PhysicsContactListener::create();
         world()->addContactListener(listener, priority);
         return listener;
+    }
+    // Two balls that touch from the first step and report their contacts.
+    void placeTouchingPair() {
+        PhysicsBody* a = ball(10);
+        PhysicsBody* b = ball(10);
+        for (PhysicsBody* body : {a, b}) body->setContactTestBitmask(-1);
+        place(a, Vec2(100, 500));
+        place(b, Vec2(115, 500));
     }
     static bool inSpace(PhysicsBody* body) { return cpBodyGetSpace(body->getCpBody()) != nullptr; }
     static bool involves(PhysicsContact& contact, PhysicsBody* body) {
@@ -230,11 +239,7 @@ TEST_F(PhysicsTest, RejectedContactsPassThroughAndStillSeparate) {
 }
 
 TEST_F(PhysicsTest, ListenersAreCalledInFixedPriorityOrder) {
-    PhysicsBody* a = ball(10);
-    PhysicsBody* b = ball(10);
-    for (PhysicsBody* body : {a, b}) body->setContactTestBitmask(-1);
-    place(a, Vec2(100, 500));
-    place(b, Vec2(115, 500));
+    placeTouchingPair();
     std::vector<std::string> order;
     for (auto [name, priority] : {std::pair{"ten", 10}, std::pair{"minus five", -5}, std::pair{"ten again", 10}})
         listen(priority)->onContactBegin = [&order, name](PhysicsContact&) { return order.push_back(name), true; };
@@ -259,6 +264,33 @@ TEST_F(PhysicsTest, ListenersAreCalledInFixedPriorityOrder) {
     };
     steps(2);
     EXPECT_EQ(order, (std::vector<std::string>{"leaving", "added"}));
+}
+
+TEST_F(PhysicsTest, ListenerChangesFromOneDispatchApplyInTheOrderAsked) {
+    placeTouchingPair();
+    std::vector<std::string> order;
+    RefPtr<PhysicsContactListener> transient(PhysicsContactListener::create());
+    transient->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return order.push_back("transient"), true; };
+    RefPtr<PhysicsContactListener> kept(PhysicsContactListener::create());
+    kept->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return order.push_back("kept"), true; };
+    world()->addContactListener(kept.get(), 5);
+    bool changed = false;
+    listen(0)->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        if (!changed) {
+            changed = true;
+            world()->addContactListener(transient.get(), -1);  // added, then removed: never called
+            world()->removeContactListener(transient.get());
+            world()->removeContactListener(kept.get());  // removed, then added back: kept
+            world()->addContactListener(kept.get(), 5);
+        }
+        return order.push_back("changer"), true;
+    };
+    steps(2);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"changer", "changer", "kept"}))
+        << "the removal holds for the rest of the dispatch that asked for it";
+    EXPECT_EQ(std::count(order.begin(), order.end(), "transient"), 0);
 }
 
 TEST_F(PhysicsTest, RemovingTheOtherNodeInPreSolveTakesEffectAfterTheStep) {

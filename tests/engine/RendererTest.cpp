@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -217,6 +219,22 @@ TEST_F(RendererTest, CaptureWritesTheNextFrameAndReportsThePath) {
     EXPECT_TRUE(pixelNear(written, 5, 5, kRed));
     EXPECT_TRUE(pixelNear(written, 35, 5, kBlack));
     EXPECT_EQ(written.getPixel(35, 5).a, 255);
+}
+
+TEST(RendererCaptureTest, ARendererDestroyedWithCapturesPendingReportsThemFailedAndSkipsMissingCallbacks) {
+    testing_support::TempDir dir;
+    std::vector<std::pair<bool, std::string>> reports;
+    {
+        testing_support::OffscreenRenderer target(8, 8);
+        target.renderer().captureScreen(nullptr, dir.path() + "a.png");
+        target.renderer().captureScreen([&](bool ok, const std::string& path) { reports.emplace_back(ok, path); },
+                                        dir.path() + "b.png");
+        target.renderer().captureScreen(nullptr, dir.path() + "c.png");
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(false, dir.path() + "b.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "b.png"));
 }
 
 TEST(RendererCaptureTest, CaptureWithoutARendererFailsAtOnce) {

@@ -1,4 +1,4 @@
-#include "engine/platform/WindowRunner.h"
+#include "engine/runner/WindowRunner.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -2,6 +2,8 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <climits>
+
 #include "engine/base/RefPtr.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
@@ -90,6 +92,16 @@ TEST_F(AlienTest, NourishedTimeMakesItReadyAtTheGrowthTime) {
     EXPECT_FALSE(dead->AddTimeAge(1000));
     EXPECT_EQ(dead->gettheFieldAlienData().HaveNutrientTime, 0);
     EXPECT_FALSE(dead->getCanChgState());
+}
+
+TEST_F(AlienTest, TimeCountersStopAtTheTopInsteadOfWrapping) {
+    Alien* alien = make(0, 1, fieldData(1, INT_MAX, 0));
+    EXPECT_TRUE(alien->AddTimeAge(6));
+    EXPECT_EQ(alien->gettheFieldAlienData().HaveNutrientTime, INT_MAX);
+    // Starving from the top kills it (the counter reaches the dead time) rather than wrapping.
+    Alien* starving = make(0, 1, fieldData(1, 0, INT_MAX - 1));
+    EXPECT_TRUE(starving->AddNotHaveNutrientTime(5));
+    EXPECT_EQ(starving->getalienData()->AlienType, eAlienType_Dead);
 }
 
 TEST_F(AlienTest, StarvingToTheDeadTimeKillsAtLevelTwoOrThree) {

@@ -47,16 +47,19 @@ TEST_F(AndroidEventMgrTest, AddCoinsReadsTheTextLikeAtoiAndRefreshes) {
         const char* text;
         int added;
     };
+    // From 1000 coins; the count saturates and never goes below 0.
     const Case cases[] = {
-        {"250", 250}, {"ten", 0}, {"  -40xyz", -40}, {"", 0}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"250", 1250}, {"ten", 1000}, {"  -40xyz", 960}, {"", 1000}, {"99999999999", INT_MAX}, {"-99999999999", 0},
     };
     for (const Case& c : cases) {
-        UserDataMgr::GetInstance()->setCoin(0);
+        UserDataMgr::GetInstance()->setCoin(1000);
         events_.clear();
         receive(12, c.text);
         EXPECT_EQ(UserDataMgr::GetInstance()->getCoin(), c.added) << c.text;
         EXPECT_EQ(events_, std::vector<std::string>{CustomEvents::RefreshUI}) << c.text;
     }
+    receive(12, "99999999999");  // twice from a count already at the top
+    EXPECT_EQ(UserDataMgr::GetInstance()->getCoin(), INT_MAX);
 }
 
 TEST_F(AndroidEventMgrTest, LanguageAndHostValueAreStored) {
@@ -194,6 +197,8 @@ TEST_F(AndroidEventMgrTest, InterstitialAdvertisementsAtMostEveryFiveMinutes) {
         {start, false}, {start + 299, false}, {start + 300, true}, {start + 300, false},
         {start + 599, false}, {start + 900, true}, {start + 100, false},  // a clock set back
         {start + 1200, true},
+        // A clock set back by 30 days: the next advertisement is at most 300 seconds away.
+        {start + 1200 - 30 * 86400, false}, {start + 1499 - 30 * 86400, false}, {start + 1500 - 30 * 86400, true},
     };
     for (const Case& c : cases) {
         setNow(c.at);

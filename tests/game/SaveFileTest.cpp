@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "game/user/UserDataMgr.h"
 #include "tests/support/PlayerStateFixture.h"
@@ -15,7 +16,7 @@ class SaveFileTest : public testing_support::PlayerStateFixture {
 protected:
     // A player who has done a bit of everything.
     void fillEveryField(UserDataMgr* u) {
-        u->setCoin(-1234);
+        u->setCoin(1234);
         u->setDailySignInCount(3);
         u->setLastGetSignInRewardTime(static_cast<std::uint32_t>(midnightOf(now_)));
         u->setPlayTimesInOneDay(5);
@@ -101,7 +102,7 @@ TEST_F(SaveFileTest, SaveThenLoadReproducesEveryField) {
     UserDataMgr::GetInstance()->save();
     setNow(now_ + 30);
     UserDataMgr* u = reload();
-    EXPECT_EQ(u->getCoin(), -1234);
+    EXPECT_EQ(u->getCoin(), 1234);
     EXPECT_EQ(u->getDailySignInCount(), 3);
     EXPECT_EQ(u->getLastGetSignInRewardTime(), static_cast<std::uint32_t>(midnightOf(now_)));
     EXPECT_EQ(u->getPlayTimesInOneDay(), 5);
@@ -234,6 +235,11 @@ TEST_F(SaveFileTest, UnexpectedMembersAreIgnored) {
          "field aliens"},
         {R"({"FoodDataMap":[{"FoodIndex":0,"FoodNum":5},{"FoodIndex":6,"FoodNum":-4},{"FoodIndex":2}]})", "food"},
         {R"({"GiftCodeRewardGetData":[{"GiftCodeFirm":6},{},{"GiftCodeFirm":"3"}]})", "gift codes"},
+        {R"({"Coin":-50,"DailySignInCount":-5,"PayTimes":-1,"PlayerExp":-1,"OwnAlienAtlas":[{"AlienTpye":1,"OwnAlienAtlasGetNum":-7}],)"
+         R"("TheFieldAlienData":[{"AlienTpye":0,"HaveNutrientTime":-5,"NotHaveNutrientTime":-9,"AlienLv":1}]})",
+         "counts below their range"},
+        {R"({"DailySignInCount":99,"PlayerLv":0,"TheFieldAlienData":[{"AlienTpye":0,"HaveNutrientTime":2147483647,"AlienLv":1}]})",
+         "counts above their range"},
     };
     for (const Case& c : cases) {
         writeSaveJson(c.json);
@@ -249,12 +255,12 @@ TEST_F(SaveFileTest, UnexpectedMembersAreIgnored) {
             EXPECT_TRUE(log_.contains("Coin"));
         } else if (what == "numbers saturate") {
             EXPECT_EQ(u->getCoin(), 12);
-            EXPECT_EQ(u->getPlayerExp(), -3);
+            EXPECT_EQ(u->getPlayerExp(), 0);  // -3 is below the range
             EXPECT_EQ(u->getRecordTime(), 0u);
             EXPECT_EQ(u->getEnergyLengthOfTime(), UINT32_MAX);
         } else if (what == "integers saturate") {
             EXPECT_EQ(u->getCoin(), INT_MAX);
-            EXPECT_EQ(u->getPlayerLv(), INT_MIN);
+            EXPECT_EQ(u->getPlayerLv(), 1);  // INT_MIN, below the range
         } else if (what == "non-arrays leave the container empty") {
             EXPECT_TRUE(u->GetPlanetData().empty());
             EXPECT_TRUE(u->GetFoodDataMap().empty());
@@ -277,6 +283,23 @@ TEST_F(SaveFileTest, UnexpectedMembersAreIgnored) {
             EXPECT_EQ(u->GetFoodDataMap(), (std::map<int, int>{{2, 0}, {6, 0}}));
         } else if (what == "gift codes") {
             EXPECT_EQ(u->GetGiftCodeRewardGetData(), (std::set<eGiftCodeFirm>{eGiftCodeFirm_MF}));
+        } else if (what == "counts below their range") {
+            EXPECT_EQ(u->getCoin(), 0);
+            EXPECT_EQ(u->getDailySignInCount(), 0);
+            EXPECT_EQ(u->getPayTimes(), 0);
+            EXPECT_EQ(u->getPlayerExp(), 0);
+            EXPECT_EQ(u->GetAlienGetNum(eAlienType_1), 0);
+            EXPECT_TRUE(u->PossessAlien(eAlienType_1));
+            const TheFieldAlienData& alien = u->GetTheFieldAlienData().at(eAlienType_0).at(0);
+            EXPECT_EQ(alien.HaveNutrientTime, 0);
+            EXPECT_EQ(alien.NotHaveNutrientTime, 0);
+            EXPECT_TRUE(log_.contains("DailySignInCount -5 out of range"));
+        } else if (what == "counts above their range") {
+            // Kept at 7, a finished cycle, which the new day since the last reward starts over.
+            EXPECT_TRUE(log_.contains("DailySignInCount 99 out of range, kept at 7"));
+            EXPECT_EQ(u->getDailySignInCount(), 0);
+            EXPECT_EQ(u->getPlayerLv(), 1);
+            EXPECT_EQ(u->GetTheFieldAlienData().at(eAlienType_0).at(0).HaveNutrientTime, INT_MAX);
         }
     }
 }
@@ -333,6 +356,44 @@ TEST_F(SaveFileTest, UnreadableFilesGiveANewPlayerAndAreKept) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAndNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a directory", [&] { std::filesystem::create_directories(savePath() + "/inside"); }, "directory"},
+        {"larger than any save",
+         [&] { writeFile(savePath(), std::string(engine::FileUtils::kMaxReadBytes + 1, 'x')); }, "larger than"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(savePath());
+        c.make();
+        const auto before = std::filesystem::last_write_time(savePath());
+        log_.clear();
+        UserDataMgr* u = reload();
+        EXPECT_TRUE(u->getSaveUnreadable()) << c.what;
+        EXPECT_EQ(u->getCoin(), 0) << c.what;
+        EXPECT_TRUE(log_.contains("cannot read the save file")) << c.what;
+        EXPECT_TRUE(log_.contains(c.problem)) << c.what;
+        EXPECT_FALSE(log_.contains("userData load error")) << c.what;
+        u->setCoin(99);
+        u->save();
+        u->save();
+        EXPECT_TRUE(log_.contains("not saved over")) << c.what;
+        EXPECT_EQ(std::filesystem::last_write_time(savePath()), before) << c.what;
+        EXPECT_FALSE(fileExists(badPath())) << c.what;
+    }
+    // Once the file can be read again (or is gone), the next run saves as usual.
+    std::filesystem::remove_all(savePath());
+    UserDataMgr* u = reload();
+    EXPECT_FALSE(u->getSaveUnreadable());
+    u->setCoin(7);
+    u->save();
+    EXPECT_EQ(reload()->getCoin(), 7);
+}
+
 TEST_F(SaveFileTest, TruncatedSavesNeverCrashAndAreKept) {
     fillEveryField(UserDataMgr::GetInstance());
     UserDataMgr::GetInstance()->save();
@@ -385,8 +446,8 @@ TEST_F(SaveFileTest, KeptFileIsTheLatestOnly) {
 }
 
 TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheStateStaysUpdated) {
-    std::filesystem::create_directories(savePath());  // a directory where the file should go
     UserDataMgr* u = UserDataMgr::GetInstance();
+    std::filesystem::create_directories(savePath());  // a directory where the file should go
     u->setEnergyStartTime(static_cast<std::uint32_t>(now_ - 900));
     u->setEnergyLengthOfTime(600);
     log_.clear();

@@ -54,26 +54,40 @@ TEST_F(UserDataMgrTest, SetUserNewDataKeepsOtherEntriesAndTheDayCounter) {
     EXPECT_EQ(u->getCoin(), 0);
 }
 
-TEST_F(UserDataMgrTest, MaskedCountersShowTrueValuesAndWrapWithoutFault) {
+TEST_F(UserDataMgrTest, MaskedCountersShowTrueValuesAndSaturate) {
     UserDataMgr* u = user();
     struct Case {
         int set;
         int add;
-        int expected;
+        int coin;   // never below 0
+        int level;  // never below 1
     };
     const Case cases[] = {
-        {0, 250, 250}, {100, -250, -150}, {INT_MAX, 1, INT_MIN}, {INT_MIN, -1, INT_MAX}, {-7, 0, -7},
+        {0, 250, 250, 250},      {100, -250, 0, 1},       {INT_MAX - 5, 100, INT_MAX, INT_MAX},
+        {5, INT_MIN, 0, 1},      {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {7, 0, 7, 7},
     };
     for (const Case& c : cases) {
         u->setCoin(c.set);
         u->AddCoin(c.add);
-        EXPECT_EQ(u->getCoin(), c.expected) << c.set << " + " << c.add;
+        EXPECT_EQ(u->getCoin(), c.coin) << c.set << " + " << c.add;
         u->setPlayerLv(c.set);
         u->AddPlayerLv(c.add);
-        EXPECT_EQ(u->getPlayerLv(), c.expected) << c.set << " + " << c.add;
+        EXPECT_EQ(u->getPlayerLv(), c.level) << c.set << " + " << c.add;
         u->setPlayerExp(c.set);
         EXPECT_EQ(u->getPlayerExp(), c.set);
     }
+}
+
+TEST_F(UserDataMgrTest, HugeExperienceAndCollectionCountsSaturate) {
+    UserDataMgr* u = user();
+    u->setPlayerLv(INT_MAX);
+    u->AddExp(INT_MAX);
+    u->AddExp(INT_MAX);  // level INT_MAX needs the fallback 10000: one level-up, held at the top
+    EXPECT_EQ(u->getPlayerLv(), INT_MAX);
+    EXPECT_GE(u->getPlayerExp(), 0);
+    u->AddAlienAtlasNum(eAlienType_4, INT_MAX);
+    u->AddAlienAtlasNum(eAlienType_4, INT_MAX);
+    EXPECT_EQ(u->GetAlienGetNum(eAlienType_4), INT_MAX);
 }
 
 TEST_F(UserDataMgrTest, AddExpGainsOneLevelPerCall) {
@@ -87,7 +101,7 @@ TEST_F(UserDataMgrTest, AddExpGainsOneLevelPerCall) {
     // Level 1 needs 20, level 2 needs 30, level 3 needs 60.
     const Step steps[] = {
         {19, 1, 19, false}, {1, 2, 0, true},  {100, 3, 70, true}, {0, 4, 10, true},
-        {0, 4, 10, false},  {-20, 4, -10, false},
+        {0, 4, 10, false},  {-20, 4, 0, false},
     };
     int levelUps = 0;
     for (const Step& s : steps) {
@@ -183,6 +197,7 @@ TEST_F(UserDataMgrTest, EnergyTimes) {
         {"ended 100 s ago", now - 700, 600, now - 650, -100, false, 100, 650},
         {"ends right now", now - 600, 600, now - 1, 0, false, 0, 1},
         {"saved in the future", now - 100, 600, now + 50, 500, true, 0, 0},
+        {"clock moved back before the start", now + 30 * 86400, 600, now + 30 * 86400, 600, true, 0, 0},
     };
     for (const Case& c : cases) {
         u->setEnergyStartTime(c.start);
@@ -196,6 +211,25 @@ TEST_F(UserDataMgrTest, EnergyTimes) {
         EXPECT_EQ(elapsed, c.elapsed) << c.what;
         EXPECT_EQ(u->GetShutDownElapsedTime(), c.shutDown) << c.what;
     }
+}
+
+TEST_F(UserDataMgrTest, AClockMovedBackNeverLengthensTheEnergyPeriod) {
+    UserDataMgr* u = user();
+    u->setEnergyStartTime(static_cast<std::uint32_t>(now_ - 200));
+    u->setEnergyLengthOfTime(600);
+    setNow(now_ - 30 * 86400);
+    EXPECT_EQ(u->GetEnergyRemainingTime(), 600);
+    u->SettleEnergyClock();
+    EXPECT_EQ(u->getEnergyStartTime(), static_cast<std::uint32_t>(now_));
+    setNow(now_ + 100);
+    EXPECT_EQ(u->GetEnergyRemainingTime(), 500);  // the countdown runs on from the new clock
+    u->SettleEnergyClock();
+    EXPECT_EQ(u->GetEnergyRemainingTime(), 500);
+    // A save settles too: the period in the file ends at most its length after the save.
+    u->setEnergyStartTime(static_cast<std::uint32_t>(now_ + 86400));
+    u->save();
+    EXPECT_EQ(u->getEnergyStartTime(), static_cast<std::uint32_t>(now_));
+    EXPECT_EQ(reload()->GetEnergyRemainingTime(), 600);
 }
 
 TEST_F(UserDataMgrTest, OwnedPlanetsAndBuildingsKeepOrderWithoutDuplicates) {

@@ -1,5 +1,6 @@
 // The game scene: the pause counter, host pause/resume/exit, saving, the back key, purchases,
 // gift codes, gravity from the accelerometer and the planet.
+#include <climits>
 #include <cmath>
 
 #include "engine/events/EventDispatcher.h"
@@ -23,6 +24,16 @@ protected:
     engine::Vec2 Gravity() const { return scene()->getPhysicsWorld()->getGravity(); }
     void Accelerate(double x, double y) {
         engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(x, y, 0.0, 0.0);
+    }
+    // Leaves the game as the host's exit message does, then reads the save file back with fresh
+    // managers.
+    void ExitAndReadTheSave() {
+        HostMessage(FromAndroidEvent_ExitGame);
+        Frames(1);
+        ASSERT_TRUE(engine::Director::getInstance()->isEnded());
+        finished_ = false;
+        DataDefine::GetInstance();
+        DataEncode::GetInstance();
     }
     // Reads the save file into a fresh player state.
     static void ReloadSave() {
@@ -121,6 +132,14 @@ TEST_F(GameSceneTest, PurchaseResultsCreditThePacksCoins) {
     EXPECT_EQ(user()->getCoin(), coins);
 }
 
+TEST_F(GameSceneTest, PurchaseCreditStopsAtTheTop) {
+    user()->setCoin(INT_MAX - 50);
+    user()->setPayTimes(INT_MAX);
+    HostMessage(FromAndroidEvent_PaySuccess, R"({"ItemID":5})");
+    EXPECT_EQ(user()->getCoin(), INT_MAX);
+    EXPECT_EQ(user()->getPayTimes(), INT_MAX);
+}
+
 TEST_F(GameSceneTest, EachGiftCodeIssuerPaysOnce) {
     struct Case {
         int firm;
@@ -191,17 +210,44 @@ TEST_F(GameSceneTest, ChangingThePlanetChangesTheStrengthAtOnce) {
     EXPECT_EQ(field()->getBulidingType(), eBuildingType_2);
 }
 
+TEST_F(GameSceneTest, SalesStillFlyingAreCreditedBeforeThePauseSave) {
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_5);
+    const int reward = data->SellValue * DataDefine::GetInstance()->GetExpRate(3);
+    user()->setPlayerLv(10);  // no level-up in between
+    const int coins = user()->getCoin();
+    layer()->SellAlien(data, 3, engine::Vec2(300.0f, 500.0f));
+    Frames(30);
+    layer()->SellAlien(data, 3, engine::Vec2(200.0f, 500.0f));
+    Frames(10);
+    HostMessage(FromAndroidEvent_Pause);
+    EXPECT_EQ(user()->getCoin(), coins + 2 * reward);
+    ReloadSave();
+    EXPECT_EQ(user()->getCoin(), coins + 2 * reward);
+    EXPECT_EQ(user()->getPlayerExp(), 2 * reward);
+    // The labels finish after the resume and credit nothing more.
+    HostMessage(FromAndroidEvent_Resume);
+    Seconds(4);
+    EXPECT_EQ(user()->getCoin(), coins + 2 * reward);
+    EXPECT_EQ(layer()->getCoinLable()->getString(), std::to_string(coins + 2 * reward));
+}
+
+TEST_F(GameSceneTest, ASaleStillFlyingIsCreditedBeforeTheExitSave) {
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_5);
+    const int reward = data->SellValue * DataDefine::GetInstance()->GetExpRate(2);
+    const int coins = user()->getCoin();
+    layer()->SellAlien(data, 2, engine::Vec2(300.0f, 500.0f));
+    Frames(5);
+    ExitAndReadTheSave();
+    EXPECT_EQ(user()->getCoin(), coins + reward);
+    EXPECT_EQ(user()->GetAlienGetNum(eAlienType_5), 1);
+}
+
 TEST_F(GameSceneTest, ExitSavesFinishesAndEndsTheEngine) {
     layer()->OnSeedBtnClick(nullptr);
     user()->AddCoin(77);
     const int coins = user()->getCoin();
     Seconds(1);
-    HostMessage(FromAndroidEvent_ExitGame);
-    Frames(1);
-    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
-    finished_ = false;  // read the save file back with fresh managers
-    DataDefine::GetInstance();
-    DataEncode::GetInstance();
+    ExitAndReadTheSave();
     EXPECT_EQ(user()->getCoin(), coins);
     EXPECT_EQ(user()->GetTheFieldAlienData().count(eAlienType_0), 1u);
 }

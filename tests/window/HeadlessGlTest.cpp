@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "engine/platform/HeadlessRunner.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/WindowRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "engine/scenefile/EventFrame.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/Timeline.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/WindowRunner.h"
+#include "engine/runner/WindowRunner.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -1,14 +1,14 @@
-#include "engine/platform/HeadlessRunner.h"
+#include "engine/runner/HeadlessRunner.h"
 
 #include <SDL.h>
 
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runner/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

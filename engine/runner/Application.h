@@ -1,12 +1,12 @@
-// Application: the base of the game's application object, the one the platform drives.
+// Application: the base of the game's application object, the one the runners drive.
 // Constructing one registers it as the running application (getInstance); destroying it
-// unregisters it. The platform runner calls, in this order: initContextAttributes() before it
+// unregisters it. A runner calls, in this order: initContextAttributes() before it
 // creates the window and its context (the hook calls setContextAttributes), then, once the
 // Director has a view, onLaunch(); afterwards onEnterBackground() and onEnterForeground()
 // whenever the program leaves and regains the screen.
 #pragma once
 
-#include "engine/platform/ContextAttributes.h"
+#include "engine/runner/ContextAttributes.h"
 
 namespace engine {
 
