@@ -44,6 +44,7 @@ struct WebGame {
     engine::WindowRunner runner{"Orbling"};
     DesktopHost host{&AndroidEventMgr::ReceiveHostMessage, kHostFont};
     double lastFrame = 0;
+    bool uncapped = false;  // a frame on every animation frame the browser offers (benchmark)
     GameProbe::FrameStats stats;
     bool unsaved = false;
     bool ended = false;
@@ -63,7 +64,7 @@ void frame() {
     engine::Director* director = engine::Director::getInstance();
     const double now = secondsNow();
     const double interval = director->getAnimationInterval();
-    if (now - game->lastFrame < interval * (1.0 - kLateShare)) return;
+    if (!game->uncapped && now - game->lastFrame < interval * (1.0 - kLateShare)) return;
     const float dt = static_cast<float>(std::min(now - game->lastFrame, 0.25));
     game->lastFrame = now;
     game->runner.runFrame(dt);
@@ -117,9 +118,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orbling_probe() {
     return text.c_str();
 }
 
-// The page passes the browser's language (navigator.language) as the one argument.
+// The page passes the browser's language (navigator.language), then "uncapped" when the page's
+// address asks for frames as fast as the browser runs them (the benchmark does).
 int main(int argc, char** argv) {
     const std::string browserLanguage = argc > 1 ? argv[1] : "";
+    const bool uncapped = argc > 2 && std::string(argv[2]) == "uncapped";
     srand48(static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count()));
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({kAssetDir});
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
 
     GameAppNativeInit();
     game = new WebGame();
+    game->uncapped = uncapped;
     game->host.attach();
     std::optional<int> remembered = LanguageMemory::recall();
     game->host.sendLanguage(remembered ? *remembered : SystemLanguage::fromLocale(browserLanguage));
