@@ -19,7 +19,7 @@ namespace {
 
 // Ahead of every listener of the game (scene-graph listeners come after all negative ones).
 constexpr int kListenerPriority = -1000000;
-constexpr int kNoButton = 0, kYesButton = 1, kNoAnswerButton = 2;
+constexpr int kNoButton = 0, kYesButton = 1, kNoAnswerButton = 2, kOkButton = 3;
 
 }  // namespace
 
@@ -28,17 +28,23 @@ DesktopHost::DesktopHost(Deliver deliver, const std::string& fontFile)
     touchListener_ = engine::EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!isConfirming() && !isShowingAdvertisement()) return false;
+        if (!isConfirming() && !isShowingAdvertisement() && !isShowingSaveNotice()) return false;
         const engine::Vec2& at = touch->getLocation();
-        pressedButton_ = !isConfirming()                          ? kNoButton
+        pressedButton_ = isShowingSaveNotice() ? (overlay_.getSaveNoticeOkBox().containsPoint(at) ? kOkButton : kNoButton)
+                         : !isConfirming()                        ? kNoButton
                          : overlay_.getYesBox().containsPoint(at) ? kYesButton
                          : overlay_.getNoBox().containsPoint(at)  ? kNoAnswerButton
                                                                   : kNoButton;
         return true;
     };
     touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!isConfirming() || pressedButton_ == kNoButton) return;
         const engine::Vec2& at = touch->getLocation();
+        if (pressedButton_ == kOkButton && overlay_.getSaveNoticeOkBox().containsPoint(at)) {
+            overlay_.setSaveNoticeShown(false);
+            pressedButton_ = kNoButton;
+            return;
+        }
+        if (!isConfirming() || pressedButton_ == kNoButton) return;
         if (pressedButton_ == kYesButton && overlay_.getYesBox().containsPoint(at)) answer(true);
         if (pressedButton_ == kNoAnswerButton && overlay_.getNoBox().containsPoint(at)) answer(false);
     };
@@ -46,13 +52,17 @@ DesktopHost::DesktopHost(Deliver deliver, const std::string& fontFile)
 
     keyListener_ = engine::EventListenerKeyboard::create();
     keyListener_->onKeyPressed = [this](EventKeyboard::KeyCode code, engine::Event* event) {
-        if (code == EventKeyboard::KeyCode::KEY_BACK && (isConfirming() || isShowingAdvertisement()))
+        if (code == EventKeyboard::KeyCode::KEY_BACK && (isConfirming() || isShowingAdvertisement() || isShowingSaveNotice()))
             event->stopPropagation();
     };
     keyListener_->onKeyReleased = [this](EventKeyboard::KeyCode code, engine::Event* event) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK || (!isConfirming() && !isShowingAdvertisement())) return;
+        if (code != EventKeyboard::KeyCode::KEY_BACK || (!isConfirming() && !isShowingAdvertisement() && !isShowingSaveNotice()))
+            return;
         event->stopPropagation();
-        if (isConfirming()) answer(false);
+        if (isShowingSaveNotice())
+            overlay_.setSaveNoticeShown(false);
+        else if (isConfirming())
+            answer(false);
     };
 }
 
@@ -114,7 +124,10 @@ void DesktopHost::sendLanguage(int language) {
 void DesktopHost::requestEnter() {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back([this] {
-        if (isConfirming()) answer(true);
+        if (isShowingSaveNotice())
+            overlay_.setSaveNoticeShown(false);
+        else if (isConfirming())
+            answer(true);
     });
 }
 

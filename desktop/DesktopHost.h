@@ -6,7 +6,8 @@
 //   21 (language chosen)            the host's own dialogs follow the new language, and the
 //      choice is remembered for the next start (LanguageMemory);
 //   every other id                  is written to the log with its text.
-// Closing the window opens the same confirmation; its Yes (click, or Enter) sends the library
+// showSaveNotice tells the player that the save file could not be read (OK, Enter or Esc closes
+// it). Closing the window opens the same confirmation; its Yes (click, or Enter) sends the library
 // message 5 (leave the game), its No (click, or Esc) closes it. While the confirmation or the
 // advertisement shows, it takes every touch and the back key before the game sees them (its
 // listeners come back at the next update when the game has removed every listener, as it does
@@ -73,6 +74,8 @@ public:
     // Closes the confirmation; `leave` queues message 5.
     void answer(bool leave);
     bool isConfirming() const { return overlay_.isConfirmationShown(); }
+    void showSaveNotice() { overlay_.setSaveNoticeShown(true); }
+    bool isShowingSaveNotice() const { return overlay_.isSaveNoticeShown(); }
     bool isShowingAdvertisement() const { return overlay_.isAdvertisementShown(); }
     bool hasFinished() const { return finished_; }
     const HostOverlay& getOverlay() const { return overlay_; }

@@ -26,12 +26,17 @@ struct OverlayTexts {
     const char* adTitle;
     const char* adNote;
     const char* adCountdown;  // printf format with the whole seconds left
+    const char* saveNotice[3];
+    const char* ok;
 };
 constexpr OverlayTexts kTexts[] = {
-    {"要離開遊戲嗎？", "是", "否", "廣告", "（此處為廣告的示意畫面）", "%d 秒後回到遊戲"},
-    {"要离开游戏吗？", "是", "否", "广告", "（此处为广告的示意画面）", "%d 秒后回到游戏"},
+    {"要離開遊戲嗎？", "是", "否", "廣告", "（此處為廣告的示意畫面）", "%d 秒後回到遊戲",
+     {"無法讀取你的存檔。", "存檔已原樣保留，", "本次遊戲不會存檔。"}, "確定"},
+    {"要离开游戏吗？", "是", "否", "广告", "（此处为广告的示意画面）", "%d 秒后回到游戏",
+     {"无法读取你的存档。", "存档已原样保留，", "本次游戏不会存档。"}, "确定"},
     {"Leave the game?", "Yes", "No", "Advertisement", "(a stand-in for a real advertisement)",
-     "Back to the game in %d s"},
+     "Back to the game in %d s",
+     {"Your save file cannot be read.", "It is kept as it is, and this", "session will not save."}, "OK"},
 };
 
 // Design-area layout.
@@ -40,6 +45,8 @@ constexpr Rect kPanel{100, 470, 520, 320};
 constexpr Rect kYes{130, 500, 210, 96};
 constexpr Rect kNo{380, 500, 210, 96};
 constexpr Rect kAdCard{60, 240, 600, 800};
+constexpr Rect kNoticePanel{60, 440, 600, 400};
+constexpr Rect kNoticeOk{255, 470, 210, 96};
 
 LayerColor* addBox(Node* parent, const Color4B& color, const Rect& box) {
     LayerColor* layer = LayerColor::create(color, box.size.width, box.size.height);
@@ -68,6 +75,19 @@ HostOverlay::HostOverlay(const std::string& fontFile) : fontFile_(fontFile), roo
     yesLabel_ = addLabel(confirmation_, 40, Vec2(kYes.getMidX(), kYes.getMidY()));
     noLabel_ = addLabel(confirmation_, 40, Vec2(kNo.getMidX(), kNo.getMidY()));
     confirmation_->setVisible(false);
+
+    saveNotice_ = Node::create();
+    root_->addChild(saveNotice_);
+    addBox(saveNotice_, Color4B(0, 0, 0, 150), Rect(0, 0, kWidth, kHeight));
+    addBox(saveNotice_, Color4B(255, 255, 255, 255), kNoticePanel);
+    addBox(saveNotice_, Color4B(52, 42, 104, 255),
+           Rect(kNoticePanel.origin.x + 6, kNoticePanel.origin.y + 6, kNoticePanel.size.width - 12,
+                kNoticePanel.size.height - 12));
+    saveNoticeOk_ = addBox(saveNotice_, Color4B(86, 196, 120, 255), kNoticeOk);
+    for (int i = 0; i < 3; ++i)
+        saveNoticeLines_[i] = addLabel(saveNotice_, 34, Vec2(kNoticePanel.getMidX(), kNoticePanel.getMaxY() - 70 - 58 * i));
+    saveNoticeOkLabel_ = addLabel(saveNotice_, 40, Vec2(kNoticeOk.getMidX(), kNoticeOk.getMidY()));
+    saveNotice_->setVisible(false);
 
     advertisement_ = Node::create();
     root_->addChild(advertisement_);
@@ -120,12 +140,18 @@ void HostOverlay::refreshTexts() {
     set(adTitle_, texts.adTitle);
     set(adNote_, texts.adNote);
     set(adCountdown_, countdownText_);
+    for (int i = 0; i < 3; ++i) set(saveNoticeLines_[i], texts.saveNotice[i]);
+    set(saveNoticeOkLabel_, texts.ok);
 }
 
 void HostOverlay::setConfirmationShown(bool shown) { confirmation_->setVisible(shown); }
 bool HostOverlay::isConfirmationShown() const { return confirmation_->isVisible(); }
 Rect HostOverlay::getYesBox() const { return yes_->getBoundingBox(); }
 Rect HostOverlay::getNoBox() const { return no_->getBoundingBox(); }
+
+void HostOverlay::setSaveNoticeShown(bool shown) { saveNotice_->setVisible(shown); }
+bool HostOverlay::isSaveNoticeShown() const { return saveNotice_->isVisible(); }
+Rect HostOverlay::getSaveNoticeOkBox() const { return saveNoticeOk_->getBoundingBox(); }
 
 void HostOverlay::setAdvertisementShown(bool shown) { advertisement_->setVisible(shown); }
 bool HostOverlay::isAdvertisementShown() const { return advertisement_->isVisible(); }

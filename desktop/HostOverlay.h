@@ -1,7 +1,8 @@
 // HostOverlay: what the desktop host draws over the game, in design points (720 x 1280): the
 // "leave the game?" confirmation (a dimmed screen, a panel with the question and Yes / No
 // buttons) and the stand-in for the host's interstitial advertisement (a full-screen card with
-// a countdown). Both start hidden. The overlay is a node tree of its own, not part of any
+// a countdown) and a notice that the save file could not be read (a panel with the explanation
+// and an OK button). All start hidden. The overlay is a node tree of its own, not part of any
 // scene: the host's draw hook visits it after the running scene, and every node in it carries a
 // global z-order above anything the game uses, so it is always on top. Texts follow the
 // interface language (0 Traditional Chinese, 1 Simplified Chinese, 2 English); a font that
@@ -39,6 +40,10 @@ public:
     engine::Rect getYesBox() const;
     engine::Rect getNoBox() const;
 
+    void setSaveNoticeShown(bool shown);
+    bool isSaveNoticeShown() const;
+    engine::Rect getSaveNoticeOkBox() const;
+
     void setAdvertisementShown(bool shown);
     bool isAdvertisementShown() const;
     // Shows the whole seconds left, rounded up.
@@ -61,6 +66,10 @@ private:
     engine::Label* question_ = nullptr;
     engine::Label* yesLabel_ = nullptr;
     engine::Label* noLabel_ = nullptr;
+    engine::Node* saveNotice_ = nullptr;
+    engine::LayerColor* saveNoticeOk_ = nullptr;
+    engine::Label* saveNoticeLines_[3] = {};
+    engine::Label* saveNoticeOkLabel_ = nullptr;
     engine::Node* advertisement_ = nullptr;
     engine::Label* adTitle_ = nullptr;
     engine::Label* adNote_ = nullptr;

@@ -1,8 +1,9 @@
 #include "desktop/InputScript.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/FileUtils.h"
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
     InputScript script;
@@ -59,14 +60,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read '" + path + "'";
+    std::string text, problem;
+    if (engine::FileUtils::getInstance().readFile(path, text, &problem, kMaxBytes) != engine::FileUtils::ReadStatus::Ok) {
+        error = "cannot read '" + path + "': " + problem;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<InputScript> script = parse(text.str(), error);
+    std::optional<InputScript> script = parse(text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

@@ -12,9 +12,11 @@
 //
 // SECONDS counts the game's frame time since start and never decreases from one line to the
 // next; '#' starts a comment and blank lines are skipped. A file that breaks these rules is
-// refused as a whole with the number of the first bad line.
+// refused as a whole with the number of the first bad line. Only a regular file of at most
+// kMaxBytes is read.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ public:
         engine::Vec2 point;  // Click
         std::string file;    // Shot
     };
+
+    static constexpr std::size_t kMaxBytes = 1u << 20;
 
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     static std::optional<InputScript> load(const std::string& path, std::string& error);

@@ -15,11 +15,12 @@ std::string filePath() { return engine::FileUtils::getInstance().getWritablePath
 }  // namespace
 
 std::optional<int> LanguageMemory::recall() {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = filePath();
-    if (!files.isFileExist(path)) return std::nullopt;
-    bool ok = false;
-    std::string text = files.getStringFromFile(path, &ok);
+    std::string text;
+    // Read from the writable directory itself, never through the asset search paths.
+    engine::FileUtils::ReadStatus status = engine::FileUtils::getInstance().readFile(path, text, nullptr, 64);
+    if (status == engine::FileUtils::ReadStatus::Missing) return std::nullopt;
+    const bool ok = status == engine::FileUtils::ReadStatus::Ok;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     std::optional<int> language = ok ? parse(text) : std::nullopt;
     if (!language) engine::log("LanguageMemory: %s holds no language (0, 1 or 2); the locale decides", path.c_str());

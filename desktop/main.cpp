@@ -30,14 +30,16 @@
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
+#include "game/user/UserDataMgr.h"
 
 namespace {
 
 // The per-user folder that holds the save file when --data-dir does not name one.
 constexpr const char* kDataFolderName = "orbling";
 
-// Ctrl-C and termination leave the game as the confirmed back key does: saved, then ended.
-// Signals that follow (a terminal and `timeout` may deliver one twice) change nothing more.
+// Ctrl-C, termination and a closed terminal (hang-up) leave the game as the confirmed back key
+// does: saved, then ended. Signals that follow (a terminal and `timeout` may deliver one twice)
+// change nothing more.
 volatile std::sig_atomic_t stopSignalled = 0;
 
 void onStopSignal(int) { stopSignalled = 1; }
@@ -49,6 +51,17 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// A save file that exists but cannot be read is kept and not saved over this run; the player
+// hears of it at once, in the log and in a notice over the game.
+void tellIfSaveUnreadable(DesktopHost& host) {
+    if (!UserDataMgr::HasInstance() || !UserDataMgr::GetInstance()->getSaveUnreadable()) return;
+    std::fprintf(stderr,
+                 "orbling: the save file %s cannot be read; it is left as it is, and this session will not save\n",
+                 UserDataMgr::GetSaveFilePath().c_str());
+    host.showSaveNotice();
 }
 
 void leaveIfSignalled(DesktopHost& host) {
@@ -139,6 +152,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         return 1;
     }
     host.installDrawHook(runner.getRenderer());
+    tellIfSaveUnreadable(host);
     SDL_AddEventWatch(watchEnter, &host);
 
     SDL_Window* window = runner.getWindow();
@@ -225,6 +239,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
         std::fprintf(stderr, "orbling: the game did not launch\n");
         return 1;
     }
+    tellIfSaveUnreadable(host);
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* dispatcher = director->getEventDispatcher();
     ScriptReplay::Sink sink;
@@ -305,6 +320,12 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({assets});
     files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : options.dataDir);
+    std::string problem;
+    if (!engine::FileUtils::canWriteIn(files.getWritablePath(), &problem)) {
+        std::fprintf(stderr, "orbling: cannot keep the save file in '%s': %s\nName a writable directory with --data-dir DIR.\n",
+                     files.getWritablePath().c_str(), problem.c_str());
+        return 2;
+    }
     engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();

@@ -177,11 +177,31 @@ FileUtils::ReadStatus FileUtils::readFile(const std::string& path, std::string& 
 }
 
 std::string FileUtils::defaultWritablePath(const std::string& folderName) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/" + folderName + "/";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/" + folderName + "/";
     const char* home = std::getenv("HOME");
     if (home && *home) return std::string(home) + "/.local/share/" + folderName + "/";
     return "./" + folderName + "-data/";
+}
+
+bool FileUtils::canWriteIn(const std::string& dir, std::string* problem) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        if (problem) *problem = std::filesystem::exists(dir, error) ? "it is not a directory" : "it does not exist";
+        return false;
+    }
+    std::string probe = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + ".probe.XXXXXX";
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        if (problem) *problem = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(name.data());
+    return true;
 }
 
 bool FileUtils::createDirectories(const std::string& path) {

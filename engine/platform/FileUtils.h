@@ -61,8 +61,11 @@ public:
     int removeStaleTemporaries(const std::string& path) const;
 
     static bool createDirectories(const std::string& path);
-    // The per-user data directory named `folderName`: under $XDG_DATA_HOME, else under
-    // ~/.local/share, else `folderName`-data in the working directory. Always ends in '/'.
+    // Whether `dir` is a directory in which a file can be created (tried, then removed);
+    // `problem` gets the reason when not.
+    static bool canWriteIn(const std::string& dir, std::string* problem = nullptr);
+    // The per-user data directory named `folderName`: under $XDG_DATA_HOME (when absolute), else
+    // under ~/.local/share, else `folderName`-data in the working directory. Always ends in '/'.
     static std::string defaultWritablePath(const std::string& folderName);
 
 private:

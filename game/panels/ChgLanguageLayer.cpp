@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "engine/scene/Director.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 
 ChgLanguageLayer* ChgLanguageLayer::Create(eLangeage current) {
     auto* layer = new ChgLanguageLayer();
@@ -19,7 +19,7 @@ bool ChgLanguageLayer::init(eLangeage current) {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_RootNode = file.getRoot();
     m_Timeline = file.getTimeline();
     m_RootNode->runAction(m_Timeline.get());
@@ -49,6 +49,6 @@ bool ChgLanguageLayer::ShowTick(eLangeage langeage) {
     int index = static_cast<int>(langeage);
     if (index < 0 || index >= static_cast<int>(std::size(ticks))) return false;
     for (int i = 0; i < static_cast<int>(std::size(ticks)); ++i)
-        if (ticks[i]) ticks[i]->setVisible(i == index);
+        ticks[i]->setVisible(i == index);
     return true;
 }

@@ -11,19 +11,9 @@
 #include "game/data/DataDefine.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/SceneBinder.h"
 
 using engine::ui::Widget;
-
-namespace {
-
-void bind(Widget* widget, ChgLanguageScene* scene,
-          void (ChgLanguageScene::*handler)(engine::Ref*, Widget::TouchEventType)) {
-    if (!widget) return;
-    widget->addTouchEventListener(
-        [scene, handler](engine::Ref* sender, Widget::TouchEventType type) { (scene->*handler)(sender, type); });
-}
-
-}  // namespace
 
 ChgLanguageScene* ChgLanguageScene::create() {
     auto* scene = new ChgLanguageScene();
@@ -50,10 +40,10 @@ bool ChgLanguageScene::init() {
     if (!m_languageLayer) return false;
     addChild(m_languageLayer);
 
-    bind(m_languageLayer->getTraditionalChineseBtn(), this, &ChgLanguageScene::OnTraditionalChineseBtnClick);
-    bind(m_languageLayer->getSimplifiedChineseBtn(), this, &ChgLanguageScene::OnSimplifiedChineseBtnClick);
-    bind(m_languageLayer->getEnglishBtn(), this, &ChgLanguageScene::OnEnglishBtnClick);
-    bind(m_languageLayer->getChgLanguageBackBtn(), this, &ChgLanguageScene::OnChgLanguageBackBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getTraditionalChineseBtn(), this, &ChgLanguageScene::OnTraditionalChineseBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getSimplifiedChineseBtn(), this, &ChgLanguageScene::OnSimplifiedChineseBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getEnglishBtn(), this, &ChgLanguageScene::OnEnglishBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getChgLanguageBackBtn(), this, &ChgLanguageScene::OnChgLanguageBackBtnClick);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "game/data/DataDefine.h"
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
 
@@ -21,30 +21,6 @@ constexpr const char* kEmptyPicture = "empty.png";
 constexpr const char* kUnknownName = "word_03.png";
 // What the info box shows instead of the sell value of a type not yet obtained.
 constexpr const char* kUnknownCoins = "????";
-
-using Handler = void (CollectionLayer::*)(engine::Ref*, Widget::TouchEventType);
-
-void bind(Widget* widget, CollectionLayer* layer, Handler handler) {
-    if (!widget) return;
-    widget->addTouchEventListener(
-        [layer, handler](engine::Ref* sender, Widget::TouchEventType type) { (layer->*handler)(sender, type); });
-}
-
-void setFrame(engine::Sprite* sprite, const std::string& frame) {
-    if (sprite) sprite->setSpriteFrame(frame);
-}
-
-void tint(engine::Node* node, engine::Color3B color) {
-    if (node) node->setColor(color);
-}
-
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::ui::TextBMFont* label, const std::string& text) {
-    if (label) label->setString(text);
-}
 
 engine::Color3B possessedTint(bool possessed) {
     return possessed ? engine::Color3B::WHITE : engine::Color3B::BLACK;
@@ -74,7 +50,7 @@ bool CollectionLayer::init() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_RootNode = file.getRoot();
     m_Timeline = file.getTimeline();
     m_RootNode->runAction(m_Timeline.get());
@@ -123,27 +99,26 @@ bool CollectionLayer::init() {
     m_Alien_SellLabel = file.Find<engine::ui::TextBMFont>(root, "Alien_SellLabel");
 
     for (int k = 1; k <= kSheetNCellCount; ++k)
-        bind(file.Find<engine::ui::Button>(root, cellName("Alien_N%d_Btn", k)), this,
+        SceneBinder::OnTouch(file.Find<engine::ui::Button>(root, cellName("Alien_N%d_Btn", k)), this,
              &CollectionLayer::OnAlienInfoNBtnClick);
     for (int k = 1; k <= kSheetSCellCount; ++k)
-        bind(file.Find<engine::ui::Button>(root, cellName("Alien_S%d_Btn", k)), this,
+        SceneBinder::OnTouch(file.Find<engine::ui::Button>(root, cellName("Alien_S%d_Btn", k)), this,
              &CollectionLayer::OnAlienInfoSBtnClick);
     m_SheetNCells = BuildCells(file, 'N', kSheetNCellCount);
     m_SheetSCells = BuildCells(file, 'S', kSheetSCellCount);
 
-    bind(m_Background, this, &CollectionLayer::OnCloseBtnClick);
-    bind(m_CloseBtn, this, &CollectionLayer::OnCloseBtnClick);
-    bind(m_PreviousBtn, this, &CollectionLayer::OnPreviousBtnClick);
-    bind(m_NextBtn, this, &CollectionLayer::OnNextBtnClick);
-    bind(m_Sheet_N_Btn, this, &CollectionLayer::OnSheet_N_BtnClick);
-    bind(m_Sheet_S_Btn, this, &CollectionLayer::OnSheet_S_BtnClick);
-    bind(m_AlienBackground, this, &CollectionLayer::OnAlienCloseBtnClick);
-    bind(m_Alien_CloseBtn, this, &CollectionLayer::OnAlienCloseBtnClick);
+    SceneBinder::OnTouch(m_Background, this, &CollectionLayer::OnCloseBtnClick);
+    SceneBinder::OnTouch(m_CloseBtn, this, &CollectionLayer::OnCloseBtnClick);
+    SceneBinder::OnTouch(m_PreviousBtn, this, &CollectionLayer::OnPreviousBtnClick);
+    SceneBinder::OnTouch(m_NextBtn, this, &CollectionLayer::OnNextBtnClick);
+    SceneBinder::OnTouch(m_Sheet_N_Btn, this, &CollectionLayer::OnSheet_N_BtnClick);
+    SceneBinder::OnTouch(m_Sheet_S_Btn, this, &CollectionLayer::OnSheet_S_BtnClick);
+    SceneBinder::OnTouch(m_AlienBackground, this, &CollectionLayer::OnAlienCloseBtnClick);
+    SceneBinder::OnTouch(m_Alien_CloseBtn, this, &CollectionLayer::OnAlienCloseBtnClick);
 
     // A page turned by dragging a sheet settles after the touch's listeners have run, so the
     // page labels follow it on the next frame.
     for (engine::ui::PageView* sheet : {m_Sheet_N, m_Sheet_S}) {
-        if (!sheet) continue;
         sheet->addTouchEventListener([this](engine::Ref*, Widget::TouchEventType type) {
             if (type == Widget::TouchEventType::ENDED || type == Widget::TouchEventType::CANCELED)
                 scheduleOnce([this](float) { RefreshUi(); }, 0.0f, "RefreshPageLables");
@@ -152,18 +127,18 @@ bool CollectionLayer::init() {
 
     addChild(m_RootNode);
     m_Current_Sheet = m_Sheet_N;
-    show(m_Sheet_S, false);
+    m_Sheet_S->setVisible(false);
     m_CurrentTag_Color = kSheetNColor;
     m_CurrentTag_Btn = m_Sheet_N_Btn;
-    tint(m_Sheet_N_Btn, kSelectedTabColor);
+    m_Sheet_N_Btn->setColor(kSelectedTabColor);
 
-    show(m_AlienInfo, false);
+    m_AlienInfo->setVisible(false);
     InitAltasData();
     setVisible(false);
     return true;
 }
 
-std::vector<AlienAtlasUICell> CollectionLayer::BuildCells(const PanelFile& file, char sheet, int count) const {
+std::vector<AlienAtlasUICell> CollectionLayer::BuildCells(SceneBinder& file, char sheet, int count) const {
     std::vector<AlienAtlasUICell> cells;
     for (int k = 1; k <= count; ++k) {
         std::string prefix = "Alien_" + std::string(1, sheet) + std::to_string(k);
@@ -183,9 +158,8 @@ void CollectionLayer::ShowLayer() {
 }
 
 void CollectionLayer::RefreshUi() {
-    if (!m_Current_Sheet) return;
-    setText(m_TotalPageLable, NumberToStdString(m_Current_Sheet->getPageCount()));
-    setText(m_ThisPageLable, NumberToStdString(m_Current_Sheet->getCurrentPageIndex() + 1));
+    m_TotalPageLable->setString(NumberToStdString(m_Current_Sheet->getPageCount()));
+    m_ThisPageLable->setString(NumberToStdString(m_Current_Sheet->getCurrentPageIndex() + 1));
 }
 
 void CollectionLayer::InitAltasData() {
@@ -203,17 +177,17 @@ void CollectionLayer::InitAltasData() {
         AlienAtlasUICell& cell = cells[next++];
         cell.HasType = true;
         cell.AlienType = type;
-        setFrame(cell.Pic, entry.PicName);
+        cell.Pic->setSpriteFrame(entry.PicName);
         if (user->PossessAlien(type)) {
-            setFrame(cell.Lable, entry.NamePicName);
+            cell.Lable->setSpriteFrame(entry.NamePicName);
         } else {
-            setFrame(cell.Lable, kUnknownName);
-            tint(cell.Pic, engine::Color3B::BLACK);
+            cell.Lable->setSpriteFrame(kUnknownName);
+            cell.Pic->setColor(engine::Color3B::BLACK);
         }
     }
     for (std::vector<AlienAtlasUICell>* cells : {&m_SheetNCells, &m_SheetSCells})
         for (const AlienAtlasUICell& cell : *cells)
-            if (!cell.HasType) show(cell.BtnNode, false);
+            if (!cell.HasType) cell.BtnNode->setVisible(false);
 }
 
 void CollectionLayer::SetAtlasCellGet(eAlienType type, bool isSheetS) {
@@ -223,8 +197,8 @@ void CollectionLayer::SetAtlasCellGet(eAlienType type, bool isSheetS) {
         if (cell.HasType && cell.AlienType == type) found = &cell;
     if (!found) return;
     if (const AlienAtlasData* entry = DataDefine::GetInstance()->GetAlienAtlasData(type))
-        setFrame(found->Lable, entry->NamePicName);
-    tint(found->Pic, engine::Color3B::WHITE);
+        found->Lable->setSpriteFrame(entry->NamePicName);
+    found->Pic->setColor(engine::Color3B::WHITE);
     ReportCompletePages();
 }
 
@@ -246,43 +220,43 @@ void CollectionLayer::ShowAlienInfo(eAlienType type) {
         return;
     }
     const UserDataMgr* user = UserDataMgr::GetInstance();
-    show(m_KnownAlient_Node, false);
-    show(m_UnknowAlient_Node, true);
-    show(m_AlienInfo, true);
-    tint(m_Alien_Box, entry->IsSheetS ? kSheetSColor : kSheetNColor);
+    m_KnownAlient_Node->setVisible(false);
+    m_UnknowAlient_Node->setVisible(true);
+    m_AlienInfo->setVisible(true);
+    m_Alien_Box->setColor(entry->IsSheetS ? kSheetSColor : kSheetNColor);
 
-    setFrame(m_Alien_Detailed_Pic, entry->PicName);
-    setFrame(m_Alien_Merge1_Pic, entry->Merge1PicName);
-    setFrame(m_Alien_Merge2_Pic, entry->Merge2PicName);
-    setFrame(m_Alien_Condition1_Pic, entry->Condition1PicName);
-    setFrame(m_Alien_Condition2_Pic, entry->Condition2PicName);
-    show(m_Alien_Merge1_Node, entry->Merge1PicName != kEmptyPicture);
-    show(m_Alien_Merge2_Node, entry->Merge2PicName != kEmptyPicture);
-    show(m_Alien_Condition1_Node, entry->Condition1PicName != kEmptyPicture);
-    show(m_Alien_Condition2_Node, entry->Condition2PicName != kEmptyPicture);
-    show(m_Alien_Condition3_Node, entry->Condition3PicName != kEmptyPicture);
-    tint(m_Alien_Merge1_Pic, possessedTint(user->PossessAlien(entry->Merge1Type)));
-    tint(m_Alien_Merge2_Pic, possessedTint(user->PossessAlien(entry->Merge2Type)));
-    setFrame(m_Alien_Condition3_Pic, entry->Condition3PicName);
-    setText(m_DevelopmentLevelLabel, NumberToStdString(entry->NeedPlayerLv));
+    m_Alien_Detailed_Pic->setSpriteFrame(entry->PicName);
+    m_Alien_Merge1_Pic->setSpriteFrame(entry->Merge1PicName);
+    m_Alien_Merge2_Pic->setSpriteFrame(entry->Merge2PicName);
+    m_Alien_Condition1_Pic->setSpriteFrame(entry->Condition1PicName);
+    m_Alien_Condition2_Pic->setSpriteFrame(entry->Condition2PicName);
+    m_Alien_Merge1_Node->setVisible(entry->Merge1PicName != kEmptyPicture);
+    m_Alien_Merge2_Node->setVisible(entry->Merge2PicName != kEmptyPicture);
+    m_Alien_Condition1_Node->setVisible(entry->Condition1PicName != kEmptyPicture);
+    m_Alien_Condition2_Node->setVisible(entry->Condition2PicName != kEmptyPicture);
+    m_Alien_Condition3_Node->setVisible(entry->Condition3PicName != kEmptyPicture);
+    m_Alien_Merge1_Pic->setColor(possessedTint(user->PossessAlien(entry->Merge1Type)));
+    m_Alien_Merge2_Pic->setColor(possessedTint(user->PossessAlien(entry->Merge2Type)));
+    m_Alien_Condition3_Pic->setSpriteFrame(entry->Condition3PicName);
+    m_DevelopmentLevelLabel->setString(NumberToStdString(entry->NeedPlayerLv));
 
     engine::Sprite* descriptions[] = {m_Alien_Description_1, m_Alien_Description_2, m_Alien_Description_3};
     bool possessed = user->PossessAlien(type);
     if (possessed) {
-        setFrame(m_Alien_Name, entry->NamePicName);
+        m_Alien_Name->setSpriteFrame(entry->NamePicName);
         for (std::size_t i = 0; i < std::size(descriptions) && i < entry->DescriptionPicName.size(); ++i)
-            setFrame(descriptions[i], entry->DescriptionPicName[i]);
-        setFrame(m_Unknow_Alient_Description_1, entry->UnknowPicName);
-        setText(m_Alien_CoinLabel, NumberToStdString(entry->SellValue));
-        setText(m_Alien_SellLabel, NumberToStdString(user->GetAlienGetNum(type)));
+            descriptions[i]->setSpriteFrame(entry->DescriptionPicName[i]);
+        m_Unknow_Alient_Description_1->setSpriteFrame(entry->UnknowPicName);
+        m_Alien_CoinLabel->setString(NumberToStdString(entry->SellValue));
+        m_Alien_SellLabel->setString(NumberToStdString(user->GetAlienGetNum(type)));
     } else {
-        setFrame(m_Alien_Name, kUnknownName);
-        for (engine::Sprite* description : descriptions) setFrame(description, kUnknownName);
-        setFrame(m_Unknow_Alient_Description_1, kUnknownName);
-        setText(m_Alien_CoinLabel, kUnknownCoins);
-        setText(m_Alien_SellLabel, "0");
+        m_Alien_Name->setSpriteFrame(kUnknownName);
+        for (engine::Sprite* description : descriptions) description->setSpriteFrame(kUnknownName);
+        m_Unknow_Alient_Description_1->setSpriteFrame(kUnknownName);
+        m_Alien_CoinLabel->setString(kUnknownCoins);
+        m_Alien_SellLabel->setString("0");
     }
-    tint(m_Alien_Detailed_Pic, possessedTint(possessed));
+    m_Alien_Detailed_Pic->setColor(possessedTint(possessed));
     m_Timeline->play("SHOW2", false);
 }
 
@@ -311,13 +285,13 @@ void CollectionLayer::OnAlienInfoSBtnClick(engine::Ref* sender, Widget::TouchEve
 void CollectionLayer::SelectSheet(engine::ui::PageView* shown, engine::ui::PageView* hidden, engine::ui::Button* tab,
                                   engine::Color3B tabColor) {
     PlaySound(SoundId::Button);
-    show(shown, true);
-    show(hidden, false);
+    shown->setVisible(true);
+    hidden->setVisible(false);
     m_Current_Sheet = shown;
-    tint(m_CurrentTag_Btn, m_CurrentTag_Color);
+    m_CurrentTag_Btn->setColor(m_CurrentTag_Color);
     m_CurrentTag_Color = tabColor;
     m_CurrentTag_Btn = tab;
-    tint(tab, kSelectedTabColor);
+    tab->setColor(kSelectedTabColor);
     RefreshUi();
 }
 
@@ -334,7 +308,7 @@ void CollectionLayer::OnSheet_S_BtnClick(engine::Ref*, Widget::TouchEventType ty
 void CollectionLayer::OnNextBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     PlaySound(SoundId::Button);
-    if (m_Current_Sheet && m_Current_Sheet->getPageCount() > 0) {
+    if (m_Current_Sheet->getPageCount() > 0) {
         int pages = static_cast<int>(m_Current_Sheet->getPageCount());
         m_Current_Sheet->scrollToPage((m_Current_Sheet->getCurrentPageIndex() + 1) % pages);
     }
@@ -344,7 +318,7 @@ void CollectionLayer::OnNextBtnClick(engine::Ref*, Widget::TouchEventType type) 
 void CollectionLayer::OnPreviousBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     PlaySound(SoundId::Button);
-    if (m_Current_Sheet && m_Current_Sheet->getCurrentPageIndex() > 0)
+    if (m_Current_Sheet->getCurrentPageIndex() > 0)
         m_Current_Sheet->scrollToPage(m_Current_Sheet->getCurrentPageIndex() - 1);
     RefreshUi();
 }
@@ -352,7 +326,7 @@ void CollectionLayer::OnPreviousBtnClick(engine::Ref*, Widget::TouchEventType ty
 void CollectionLayer::OnAlienCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     PlaySound(SoundId::Cancel);
-    show(m_AlienInfo, false);
+    m_AlienInfo->setVisible(false);
 }
 
 void CollectionLayer::OnCloseBtnClick(engine::Ref*, Widget::TouchEventType type) {

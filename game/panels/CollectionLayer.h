@@ -24,7 +24,7 @@
 #include "game/data/DataTypes.h"
 #include "game/panels/AlienAtlasUICell.h"
 
-class PanelFile;
+class SceneBinder;
 
 class CollectionLayer : public engine::LayerColor, public NotifierDelegate {
 public:
@@ -162,7 +162,7 @@ private:
                      engine::Color3B tabColor);
     void OnCellBtnClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type, const char* nameFormat,
                         const char* logFormat, const std::vector<AlienAtlasUICell>& cells);
-    std::vector<AlienAtlasUICell> BuildCells(const PanelFile& file, char sheet, int count) const;
+    std::vector<AlienAtlasUICell> BuildCells(SceneBinder& file, char sheet, int count) const;
     void ReportCompletePages() const;
 
     // The nodes belong to the panel's tree, which the layer keeps as a child.

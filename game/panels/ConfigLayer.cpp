@@ -7,25 +7,10 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/panels/ChgLanguageScene.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 #include "game/user/UserDataMgr.h"
 
 using engine::ui::Widget;
-
-namespace {
-
-void bind(engine::ui::Button* button, ConfigLayer* layer,
-          void (ConfigLayer::*handler)(engine::Ref*, Widget::TouchEventType)) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [layer, handler](engine::Ref* sender, Widget::TouchEventType type) { (layer->*handler)(sender, type); });
-}
-
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-}  // namespace
 
 ConfigLayer* ConfigLayer::Create() {
     auto* layer = new ConfigLayer();
@@ -46,7 +31,7 @@ bool ConfigLayer::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
     m_EnableVoice = true;
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_RootNode = file.getRoot();
     m_Timeline = file.getTimeline();
     m_Timeline->setFrameEventCallFunc([this](engine::EventFrame* frame) { onFrameEvent(frame); });
@@ -65,13 +50,13 @@ bool ConfigLayer::init() {
     m_OnLabel = file.Find<engine::Node>(m_RootNode, "OnLabel");
     m_OffLabel = file.Find<engine::Node>(m_RootNode, "OffLabel");
 
-    bind(m_LogInBtn, this, &ConfigLayer::OnLogInBtnClick);
-    bind(m_NotificationsBtn, this, &ConfigLayer::OnNotificationsBtnClick);
-    bind(m_SoundBtn, this, &ConfigLayer::OnSoundBtnClick);
-    bind(m_ConfigBackBtn, this, &ConfigLayer::OnConfigBackBtnClick);
-    bind(m_LanguageBtn, this, &ConfigLayer::OnLanguageBtnClick);
-    bind(m_RestorePurchasesBtn, this, &ConfigLayer::OnRestorePurchasesBtnClick);
-    bind(m_SerialBtn, this, &ConfigLayer::OnSerialBtnClick);
+    SceneBinder::OnTouch(m_LogInBtn, this, &ConfigLayer::OnLogInBtnClick);
+    SceneBinder::OnTouch(m_NotificationsBtn, this, &ConfigLayer::OnNotificationsBtnClick);
+    SceneBinder::OnTouch(m_SoundBtn, this, &ConfigLayer::OnSoundBtnClick);
+    SceneBinder::OnTouch(m_ConfigBackBtn, this, &ConfigLayer::OnConfigBackBtnClick);
+    SceneBinder::OnTouch(m_LanguageBtn, this, &ConfigLayer::OnLanguageBtnClick);
+    SceneBinder::OnTouch(m_RestorePurchasesBtn, this, &ConfigLayer::OnRestorePurchasesBtnClick);
+    SceneBinder::OnTouch(m_SerialBtn, this, &ConfigLayer::OnSerialBtnClick);
 
     SetNoticeEnable(UserDataMgr::GetInstance()->getNotice());
     // The scene file shows sound on. A panel made while sound is off (a game scene started again
@@ -100,20 +85,19 @@ void ConfigLayer::Hide() {
 void ConfigLayer::SetVoiceEnable(bool on) {
     if (on == m_EnableVoice) return;
     m_EnableVoice = on;
-    show(m_SoundOn, on);
-    show(m_SoundOff, !on);
+    m_SoundOn->setVisible(on);
+    m_SoundOff->setVisible(!on);
 }
 
 void ConfigLayer::SetNoticeEnable(bool on) {
     UserDataMgr* user = UserDataMgr::GetInstance();
     user->setNotice(on);
     bool notice = user->getNotice();
-    show(m_OnLabel, notice);
-    show(m_OffLabel, !notice);
+    m_OnLabel->setVisible(notice);
+    m_OffLabel->setVisible(!notice);
 }
 
 void ConfigLayer::UpdateLogInBtnState() {
-    if (!m_LogInBtn) return;
     if (AndroidEventMgr::GetInstance()->getIsSignIn())
         m_LogInBtn->loadTextures("Gout_2.png", "Gout_1.png", "Gout_2.png");
     else

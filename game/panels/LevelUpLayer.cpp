@@ -9,7 +9,7 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/host/AndroidEventMgr.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
 
@@ -42,10 +42,6 @@ const std::map<int, ToAndroidEvent> kHostRequests = {
 // The get type whose reward is paid on the button, without the host.
 constexpr int kPaidOnTheButton = 1;
 
-void setFrame(engine::Sprite* sprite, const char* frame) {
-    if (sprite) sprite->setSpriteFrame(frame);
-}
-
 }  // namespace
 
 LevelUpLayer* LevelUpLayer::Create() {
@@ -64,7 +60,7 @@ bool LevelUpLayer::init() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_RootNode = file.getRoot();
     m_Timeline = file.getTimeline();
     addChild(m_RootNode);
@@ -78,14 +74,8 @@ bool LevelUpLayer::init() {
     m_ItemNum = file.Find<engine::ui::TextBMFont>(m_RootNode, "ItemNum");
     m_RewardLabel = file.Find<engine::Sprite>(m_RootNode, "RewardLabel");
 
-    if (m_CloseBtn)
-        m_CloseBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
-            OnCloseBtnClick(sender, type);
-        });
-    if (m_GetBtn)
-        m_GetBtn->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
-            OnGetBtnClick(sender, type);
-        });
+    SceneBinder::OnTouch(m_CloseBtn, this, &LevelUpLayer::OnCloseBtnClick);
+    SceneBinder::OnTouch(m_GetBtn, this, &LevelUpLayer::OnGetBtnClick);
 
     setVisible(false);
     m_LevelUpRewardIndex = -1;
@@ -106,13 +96,13 @@ bool LevelUpLayer::RefreshUi() {
     m_LevelUpRewardIndex = level;
 
     auto picture = kItemPictures.find(reward->ItemType);
-    if (picture != kItemPictures.end()) setFrame(m_ItemPic, picture->second);
-    if (m_ItemNum) m_ItemNum->setString(NumberToStdString(reward->Num));
+    if (picture != kItemPictures.end()) m_ItemPic->setSpriteFrame(picture->second);
+    m_ItemNum->setString(NumberToStdString(reward->Num));
 
     bool mustTake = reward->GetType == kPaidOnTheButton;
-    setFrame(m_GetBtnSprite, mustTake ? "word_36.png" : "word_37.png");
-    setFrame(m_RewardLabel, mustTake ? "word_34.png" : "word_35.png");
-    if (m_CloseBtn) m_CloseBtn->setVisible(!mustTake);
+    m_GetBtnSprite->setSpriteFrame(mustTake ? "word_36.png" : "word_37.png");
+    m_RewardLabel->setSpriteFrame(mustTake ? "word_34.png" : "word_35.png");
+    m_CloseBtn->setVisible(!mustTake);
     return true;
 }
 

@@ -16,7 +16,7 @@
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/PaymentMgr.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
@@ -36,21 +36,7 @@ std::string numbered(const char* pattern, int n) {
     return buffer;
 }
 
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-void setText(TextBMFont* label, int value) {
-    if (label) label->setString(NumberToStdString(value));
-}
-
-void setFrame(engine::Sprite* sprite, const std::string& frame) {
-    if (sprite) sprite->setSpriteFrame(frame);
-}
-
-void setBright(Button* button, bool bright) {
-    if (button) button->setBright(bright);
-}
+void setText(TextBMFont* label, int value) { label->setString(NumberToStdString(value)); }
 
 void post(const char* event) { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
 
@@ -157,14 +143,12 @@ bool ShopLayer::init() {
     m_PlanetNoneGemPicReset.reset();
     m_BuildNoneGemPicReset.reset();
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_ShopNode = file.getRoot();
     m_ShopTimeline = file.getTimeline();
 
     auto bind = [this](Button* button, void (ShopLayer::*handler)(engine::Ref*, TouchEventType)) {
-        if (button)
-            button->addTouchEventListener(
-                [this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+        SceneBinder::OnTouch(button, this, handler);
     };
 
     m_Background = file.Find<Button>(m_ShopNode, "Background");
@@ -186,7 +170,7 @@ bool ShopLayer::init() {
         m_FoodNumLabels[k - 1] = file.Find<TextBMFont>(m_FoodNode, numbered("Food%dNumLabel", k));
         const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(k);
         if (!row) continue;
-        setFrame(file.Find<engine::Sprite>(m_FoodNode, numbered("Food%dIcon", k)), row->PicName);
+        (file.Find<engine::Sprite>(m_FoodNode, numbered("Food%dIcon", k)))->setSpriteFrame(row->PicName);
         setText(file.Find<TextBMFont>(m_FoodNode, numbered("Food%dGemLabel", k)), row->Price);
         setText(file.Find<TextBMFont>(m_FoodNode, numbered("Food%dBuyLabel", k)), row->Num);
     }
@@ -265,12 +249,12 @@ bool ShopLayer::init() {
     addChild(m_ShopNode);
     for (engine::Node* node :
          {m_FoodNode, m_PlanetNode, m_BuildNode, m_CrystalNode, m_FoodInfo, m_PlanetInfo, m_BuildInfo})
-        show(node, false);
+        node->setVisible(false);
     m_CurrentNode = m_FoodNode;
-    show(m_CurrentNode, true);
+    m_CurrentNode->setVisible(true);
     m_CurrentPageView = nullptr;
     m_CurrentTag_Btn = m_Food_Btn;
-    if (m_CurrentTag_Btn) m_CurrentTag_Btn->setColor(kSelectedTagColor);
+    m_CurrentTag_Btn->setColor(kSelectedTagColor);
     m_CurrentTag_Color = kDeselectedTagColor;
     m_SelectedFood = 1;
     setVisible(false);
@@ -278,20 +262,18 @@ bool ShopLayer::init() {
     return true;
 }
 
-void ShopLayer::BindPlaceTab(const PanelFile& file, const PlaceTab& tab,
+void ShopLayer::BindPlaceTab(SceneBinder& file, const PlaceTab& tab,
                              void (ShopLayer::*handler)(engine::Ref*, TouchEventType)) {
     const std::string prefix = tab.Prefix;
     for (int k = 0; k < kPlaceRows; ++k) {
         int n = k + 1;
-        if (Button* button = file.Find<Button>(tab.TabNode, numbered((prefix + "%dBtn").c_str(), n)))
-            button->addTouchEventListener(
-                [this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+        file.BindTouch(tab.TabNode, numbered((prefix + "%dBtn").c_str(), n), this, handler);
         engine::Node* slot = file.Find<engine::Node>(tab.TabNode, numbered((prefix + "%dBtnNode").c_str(), n));
         tab.Slots[k] = SlotMarks{file.Find<engine::Node>(slot, "Lock"), file.Find<engine::Node>(slot, "LevelNode"),
                                  file.Find<engine::Node>(slot, "Use"), file.Find<engine::Node>(slot, "Have")};
         std::optional<PlaceRow> row = tab.Row(k);
         if (!row) continue;
-        setFrame(file.Find<engine::Sprite>(tab.TabNode, numbered((prefix + "%dIcon").c_str(), n)), *row->PicName);
+        (file.Find<engine::Sprite>(tab.TabNode, numbered((prefix + "%dIcon").c_str(), n)))->setSpriteFrame(*row->PicName);
         setText(file.Find<TextBMFont>(tab.TabNode, numbered((prefix + "%dGemLabel").c_str(), n)), row->Price);
         setText(file.Find<TextBMFont>(tab.TabNode, numbered("LevelLabel%d", n)), row->NeedPlayerLv);
     }
@@ -302,11 +284,11 @@ void ShopLayer::BindPlaceTab(const PanelFile& file, const PlaceTab& tab,
              {numbered((prefix + "%dIcon").c_str(), n), numbered((prefix + "%dGemPic").c_str(), n),
               numbered((prefix + "%dGemLabel").c_str(), n), std::string("LevelNode"), std::string("Have"),
               std::string("Use"), std::string("Lock")})
-            show(file.Find<engine::Node>(slot, name), false);
+            (file.Find<engine::Node>(slot, name))->setVisible(false);
     }
 }
 
-void ShopLayer::BindInfo(const PanelFile& file, engine::Node* info, const char* pic, const char* name,
+void ShopLayer::BindInfo(SceneBinder& file, engine::Node* info, const char* pic, const char* name,
                          const char* condition, InfoNodes& nodes) {
     nodes.CoinLabel = file.Find<TextBMFont>(info, "CoinLabel");
     nodes.NowCoinLabel = file.Find<TextBMFont>(info, "NowCoinLabel");
@@ -329,8 +311,7 @@ int ShopLayer::RefreshUi() {
     for (engine::Node* node : {static_cast<engine::Node*>(m_TotalPageLable), static_cast<engine::Node*>(m_PageSymbol),
                                static_cast<engine::Node*>(m_ThisPageLable), static_cast<engine::Node*>(m_PreviousBtn),
                                static_cast<engine::Node*>(m_NextBtn)})
-        show(node, paged);
-    if (!m_CurrentNode) return 0;
+        node->setVisible(paged);
     if (m_CurrentNode == m_FoodNode) RefreshFood();
     if (m_CurrentNode == m_PlanetNode) RefreshPlaceTab(PlanetTab());
     if (m_CurrentNode == m_BuildNode) RefreshPlaceTab(BuildTab());
@@ -340,7 +321,7 @@ int ShopLayer::RefreshUi() {
 void ShopLayer::RefreshFood() {
     UserDataMgr* user = UserDataMgr::GetInstance();
     for (int k = 1; k <= kFoodRows; ++k) setText(m_FoodNumLabels[k - 1], user->GetFoodNum(k));
-    if (!m_FoodInfo || !m_FoodInfo->isVisible()) return;
+    if (!m_FoodInfo->isVisible()) return;
     const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(m_SelectedFood);
     if (!row) return;
     const InfoNodes& nodes = m_FoodInfoNodes;
@@ -350,13 +331,13 @@ void ShopLayer::RefreshFood() {
     setText(nodes.FoodLabel, row->Num);
     setText(nodes.NowCoinLabel, user->getCoin());
     setText(nodes.AfterCoinLabel, after);
-    show(m_FoodNoneGemPic, after < 0);
-    show(m_FoodCoinBarNode, !(after < 0));
-    setFrame(nodes.Pic, row->PicName);
-    setFrame(nodes.Name, row->NamePicName);
+    m_FoodNoneGemPic->setVisible(after < 0);
+    m_FoodCoinBarNode->setVisible(!(after < 0));
+    nodes.Pic->setSpriteFrame(row->PicName);
+    nodes.Name->setSpriteFrame(row->NamePicName);
     const std::string* conditions[4] = {&row->ConditionPic1, &row->ConditionPic2, &row->ConditionPic3,
                                         &row->ConditionPic4};
-    for (int i = 0; i < 4; ++i) setFrame(nodes.Conditions[i], *conditions[i]);
+    for (int i = 0; i < 4; ++i) nodes.Conditions[i]->setSpriteFrame(*conditions[i]);
 }
 
 void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
@@ -366,69 +347,69 @@ void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
         std::optional<PlaceRow> row = tab.Row(k);
         const SlotMarks& slot = tab.Slots[k];
         bool locked = row && level < row->NeedPlayerLv;
-        show(slot.Lock, locked);
-        show(slot.LevelNode, locked);
-        show(slot.Use, tab.Using == k);
-        show(slot.Have, tab.Using != k && tab.Possess(k));
+        slot.Lock->setVisible(locked);
+        slot.LevelNode->setVisible(locked);
+        slot.Use->setVisible(tab.Using == k);
+        slot.Have->setVisible(tab.Using != k && tab.Possess(k));
     }
-    if (!tab.Info || !tab.Info->isVisible()) return;
+    if (!tab.Info->isVisible()) return;
     std::optional<PlaceRow> row = tab.Row(tab.Selected);
     if (!row) return;
     const InfoNodes& nodes = *tab.Nodes;
     bool inUse = tab.Using == tab.Selected;
     bool owned = tab.Possess(tab.Selected);
     if (inUse || owned) {
-        show(nodes.UseMark, inUse);
-        show(nodes.HaveMark, !inUse);
-        show(nodes.UseBtnNode, true);
-        show(nodes.BuyBtnNode, false);
-        setBright(tab.UseBtn, !inUse);
-        show(tab.NoneGemPic, false);
-        show(tab.CoinBarNode, false);
+        nodes.UseMark->setVisible(inUse);
+        nodes.HaveMark->setVisible(!inUse);
+        nodes.UseBtnNode->setVisible(true);
+        nodes.BuyBtnNode->setVisible(false);
+        tab.UseBtn->setBright(!inUse);
+        tab.NoneGemPic->setVisible(false);
+        tab.CoinBarNode->setVisible(false);
     } else {
         int after = user->getCoin() - row->Price;
-        show(nodes.UseMark, false);
-        show(nodes.HaveMark, false);
-        show(nodes.UseBtnNode, false);
-        show(nodes.BuyBtnNode, true);
+        nodes.UseMark->setVisible(false);
+        nodes.HaveMark->setVisible(false);
+        nodes.UseBtnNode->setVisible(false);
+        nodes.BuyBtnNode->setVisible(true);
         setText(nodes.NowCoinLabel, user->getCoin());
         setText(nodes.AfterCoinLabel, after);
-        show(tab.NoneGemPic, after < 0);
-        show(tab.CoinBarNode, !(after < 0));
-        setBright(tab.BuyBtn, !(after < 0));
-        if (tab.BuyBtn) tab.BuyBtn->setEnabled(level >= row->NeedPlayerLv);
+        tab.NoneGemPic->setVisible(after < 0);
+        tab.CoinBarNode->setVisible(!(after < 0));
+        tab.BuyBtn->setBright(!(after < 0));
+        tab.BuyBtn->setEnabled(level >= row->NeedPlayerLv);
     }
     setText(nodes.CoinLabel, row->Price);
-    setFrame(nodes.Pic, *row->PicName);
-    setFrame(nodes.Name, *row->NamePicName);
-    for (int i = 0; i < 4; ++i) setFrame(nodes.Conditions[i], *row->ConditionPics[i]);
+    nodes.Pic->setSpriteFrame(*row->PicName);
+    nodes.Name->setSpriteFrame(*row->NamePicName);
+    for (int i = 0; i < 4; ++i) nodes.Conditions[i]->setSpriteFrame(*row->ConditionPics[i]);
 }
 
 void ShopLayer::ShowFoodInfo() {
-    show(m_FoodInfo, true);
+    m_FoodInfo->setVisible(true);
     RefreshUi();
 }
 
 void ShopLayer::ShowPlanetInfo() {
-    show(m_PlanetInfo, true);
+    m_PlanetInfo->setVisible(true);
     RefreshUi();
 }
 
 void ShopLayer::ShowBuildInfo() {
-    show(m_BuildInfo, true);
+    m_BuildInfo->setVisible(true);
     RefreshUi();
 }
 
 void ShopLayer::SelectTab(engine::Node* node, engine::ui::PageView* pageView, Button* tagButton) {
     PlaySound(SoundId::Button);
-    show(m_CurrentNode, false);
+    m_CurrentNode->setVisible(false);
     m_CurrentNode = node;
-    show(m_CurrentNode, true);
+    m_CurrentNode->setVisible(true);
     m_CurrentPageView = pageView;
-    if (m_CurrentTag_Btn) m_CurrentTag_Btn->setColor(m_CurrentTag_Color);
+    m_CurrentTag_Btn->setColor(m_CurrentTag_Color);
     m_CurrentTag_Color = kDeselectedTagColor;
     m_CurrentTag_Btn = tagButton;
-    if (m_CurrentTag_Btn) m_CurrentTag_Btn->setColor(kSelectedTagColor);
+    m_CurrentTag_Btn->setColor(kSelectedTagColor);
     RefreshUi();
 }
 
@@ -512,19 +493,19 @@ void ShopLayer::OnCrystalItemBtnClick(engine::Ref* sender, TouchEventType type) 
 void ShopLayer::OnFoodInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
     PlaySound(SoundId::Cancel);
-    show(m_FoodInfo, false);
+    m_FoodInfo->setVisible(false);
 }
 
 void ShopLayer::OnPlanetInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
     PlaySound(SoundId::Cancel);
-    show(m_PlanetInfo, false);
+    m_PlanetInfo->setVisible(false);
 }
 
 void ShopLayer::OnBuildInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
     PlaySound(SoundId::Cancel);
-    show(m_BuildInfo, false);
+    m_BuildInfo->setVisible(false);
 }
 
 void ShopLayer::OnFoodInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
@@ -596,7 +577,6 @@ void ShopLayer::RunReset(engine::Sprite* mark, std::optional<engine::Vec2>& rese
 }
 
 void ShopLayer::ShakeNoneGemPic(engine::Sprite* mark, std::optional<engine::Vec2>& reset) {
-    if (!mark) return;
     if (reset) {
         mark->stopAllActions();
         RunReset(mark, reset);

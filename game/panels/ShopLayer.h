@@ -23,7 +23,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "game/app/NotifierDelegate.h"
 
-class PanelFile;
+class SceneBinder;
 
 class ShopLayer : public engine::LayerColor, public NotifierDelegate {
 public:
@@ -188,9 +188,9 @@ private:
     struct PlaceRow;
     struct PlaceTab;
 
-    void BindPlaceTab(const PanelFile& file, const PlaceTab& tab,
+    void BindPlaceTab(SceneBinder& file, const PlaceTab& tab,
                       void (ShopLayer::*handler)(engine::Ref*, TouchEventType));
-    void BindInfo(const PanelFile& file, engine::Node* info, const char* pic, const char* name, const char* condition,
+    void BindInfo(SceneBinder& file, engine::Node* info, const char* pic, const char* name, const char* condition,
                   InfoNodes& nodes);
     void SelectTab(engine::Node* node, engine::ui::PageView* pageView, engine::ui::Button* tagButton);
     void RefreshFood();

@@ -3,18 +3,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/host/AndroidEventMgr.h"
-#include "game/panels/PanelFile.h"
+#include "game/ui/SceneBinder.h"
 
 using engine::ui::Widget;
 
 namespace {
-
-void bind(engine::ui::Button* button, SocialLayer* layer,
-          void (SocialLayer::*handler)(engine::Ref*, Widget::TouchEventType)) {
-    if (!button) return;
-    button->addTouchEventListener(
-        [layer, handler](engine::Ref* sender, Widget::TouchEventType type) { (layer->*handler)(sender, type); });
-}
 
 // Achievements and leaderboards need the player signed in; otherwise the host is asked to sign
 // in first.
@@ -43,7 +36,7 @@ bool SocialLayer::init() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    PanelFile file(kSceneFile);
+    SceneBinder file(kSceneFile);
     m_RootNode = file.getRoot();
     m_Timeline = file.getTimeline();
     m_Timeline->setFrameEventCallFunc([this](engine::EventFrame* frame) { onFrameEvent(frame); });
@@ -56,11 +49,11 @@ bool SocialLayer::init() {
     m_RankingBtn = file.Find<engine::ui::Button>(m_RootNode, "RankingBtn");
     m_CloseBtn = file.Find<engine::ui::Button>(m_RootNode, "ColseBtn");
 
-    bind(m_MoreGameBtn, this, &SocialLayer::OnMoreGameBtnBtnClick);
-    bind(m_ShareBtn, this, &SocialLayer::OnShareBtnClick);
-    bind(m_AchievementBtn, this, &SocialLayer::OnAchievementBtnClick);
-    bind(m_RankingBtn, this, &SocialLayer::OnRankingBtnClick);
-    bind(m_CloseBtn, this, &SocialLayer::OnColseBtnClick);
+    SceneBinder::OnTouch(m_MoreGameBtn, this, &SocialLayer::OnMoreGameBtnBtnClick);
+    SceneBinder::OnTouch(m_ShareBtn, this, &SocialLayer::OnShareBtnClick);
+    SceneBinder::OnTouch(m_AchievementBtn, this, &SocialLayer::OnAchievementBtnClick);
+    SceneBinder::OnTouch(m_RankingBtn, this, &SocialLayer::OnRankingBtnClick);
+    SceneBinder::OnTouch(m_CloseBtn, this, &SocialLayer::OnColseBtnClick);
 
     setVisible(false);
     return true;

@@ -8,13 +8,13 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/Timeline.h"
 #include "game/app/CustomEvents.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/HostText.h"
+#include "game/ui/SceneBinder.h"
 
 namespace {
 
@@ -88,17 +88,11 @@ bool LoginLayer::init() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), visible.width, visible.height)) return false;
 
-    m_LoadingRoot = engine::SceneLoader::createNode(kLoadingFile);
-    if (m_LoadingRoot == nullptr) {
-        engine::log("LoginLayer: %s could not be loaded; the loading screen stays empty", kLoadingFile);
-        m_LoadingRoot = engine::Node::create();
-    }
-    addChild(m_LoadingRoot);
-    m_LoadingTimeline = engine::SceneLoader::createTimeline(kLoadingFile);
-    if (m_LoadingTimeline != nullptr) {
-        m_LoadingRoot->runAction(m_LoadingTimeline);
-        m_LoadingTimeline->gotoFrameAndPlay(0, true);
-    }
+    SceneBinder file(kLoadingFile);
+    m_LoadingRoot = file.addTo(this);
+    m_LoadingTimeline = file.getTimeline();
+    file.runTimeline();
+    m_LoadingTimeline->gotoFrameAndPlay(0, true);
 
     const eLangeage langeage = LangeageFromHostText(AndroidEventMgr::GetInstance()->getLanguage());
     DataDefine::GetInstance()->setLangeage(langeage);

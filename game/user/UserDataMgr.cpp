@@ -17,6 +17,7 @@
 #include "game/data/Saturating.h"
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
+#include "game/user/DamagedSaves.h"
 #include "game/user/DataEncode.h"
 #include "game/user/JsonNumber.h"
 
@@ -523,10 +524,8 @@ void UserDataMgr::load() {
     std::string line = lastBreak == std::string::npos ? file : file.substr(lastBreak + 1);
 
     auto keepBadFile = [&] {
-        std::string badPath = path + ".bad";
-        if (files.writeFileAtomically(badPath, file)) {
-            engine::log("userData: kept the unreadable save file as %s", badPath.c_str());
-        }
+        std::string badPath = DamagedSaves::keep(path, file);
+        if (!badPath.empty()) engine::log("userData: kept the unreadable save file as %s", badPath.c_str());
     };
 
     if (line.empty()) {

@@ -11,7 +11,8 @@
 // crash or a full disk never leaves half a save. Loading never trusts the file: a member of an
 // unexpected type or an entry naming no known planet, building, alien, food or issuer is ignored
 // with a log line, and a file that cannot be read as a save document leaves a new player, while
-// the file itself is kept beside the save as "_0.bad" so that the progress can be recovered.
+// the file itself is kept beside the save under a time-stamped name (DamagedSaves) so that the
+// progress can be recovered. Temporary files that interrupted saves left are removed at load.
 // Only a missing file means a new player: a save that exists but cannot be read (permissions,
 // an I/O error) is left alone, the run plays as a new player and never writes over it.
 //

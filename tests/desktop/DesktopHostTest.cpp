@@ -178,6 +178,22 @@ TEST_F(DesktopHostTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
     EXPECT_FALSE(host_->isConfirming());
 }
 
+TEST_F(DesktopHostTest, SaveNoticeHoldsTheGameUntilOkEnterOrEsc) {
+    const Vec2 ok = centre(host_->getOverlay().getSaveNoticeOkBox());
+    const std::function<void()> closes[] = {[&] { backKey(); }, [&] { tap(ok); },
+                                            [&] { host_->requestEnter(), frames(1); }};
+    for (const auto& close : closes) {
+        host_->showSaveNotice();
+        tap(Vec2(100, 100));  // beside the button: taken, and the notice stays
+        EXPECT_TRUE(host_->isShowingSaveNotice());
+        close();
+        EXPECT_FALSE(host_->isShowingSaveNotice());
+    }
+    EXPECT_EQ(gameTouches_, 0);
+    EXPECT_EQ(gameBackKeys_, 0);
+    EXPECT_TRUE(delivered_.empty());  // closing it never leaves the game
+}
+
 TEST_F(DesktopHostTest, AdvertisementShowsForTwoSecondsThenResumesTheGame) {
     director()->pause();  // what the library does before asking
     host_->sendMessageToJava(17, "");

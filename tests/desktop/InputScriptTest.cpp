@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -72,11 +73,28 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
     }
 }
 
-TEST(InputScript, LoadNamesTheFile) {
+TEST(InputScript, LoadRefusesWhatIsNoScriptFileAndNamesIt) {
     testing_support::TempDir dir;
+    std::ofstream(dir.path() + "huge.txt") << std::string(InputScript::kMaxBytes + 1, '#');
+    std::ofstream(dir.path() + "ok.txt") << "0.5 key back\n";
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {dir.path() + "missing.txt", "no such file"},
+        {dir.path(), "directory"},
+        {"/dev/zero", "not a regular file"},
+        {dir.path() + "huge.txt", "larger than"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::load(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
     std::string error;
-    EXPECT_FALSE(InputScript::load(dir.path() + "missing.txt", error));
-    EXPECT_NE(error.find("missing.txt"), std::string::npos);
+    EXPECT_TRUE(InputScript::load(dir.path() + "ok.txt", error)) << error;
 }
 
 }  // namespace

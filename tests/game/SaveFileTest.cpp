@@ -437,12 +437,36 @@ TEST_F(SaveFileTest, SingleByteChangesNeverCrashAndAreKept) {
     }
 }
 
-TEST_F(SaveFileTest, KeptFileIsTheLatestOnly) {
-    writeFile(savePath(), "first");
+TEST_F(SaveFileTest, EachDamagedSaveIsKeptUnderItsOwnNameAFewAtMost) {
+    // Two in the same second, then one a second for a while.
+    for (int i = 0; i < DamagedSaves::kKept + 3; ++i) {
+        if (i > 1) setNow(now_ + 1);
+        writeFile(savePath(), "damaged " + std::to_string(i));
+        reload();
+    }
+    std::vector<std::string> kept = DamagedSaves::list(savePath());
+    ASSERT_EQ(static_cast<int>(kept.size()), DamagedSaves::kKept);
+    for (int i = 0; i < DamagedSaves::kKept; ++i)
+        EXPECT_EQ(readFile(kept[static_cast<std::size_t>(i)]), "damaged " + std::to_string(i + 3)) << kept[i];
+    EXPECT_TRUE(log_.contains("dropped the oldest kept damaged save"));
+
+    // A clock set back gives the newest copy the oldest name; it is kept all the same.
+    setNow(now_ - 86400);
+    writeFile(savePath(), "after the clock went back");
     reload();
-    writeFile(savePath(), "second");
-    reload();
-    EXPECT_EQ(readFile(badPath()), "second");
+    kept = DamagedSaves::list(savePath());
+    EXPECT_EQ(static_cast<int>(kept.size()), DamagedSaves::kKept);
+    EXPECT_EQ(readFile(kept.front()), "after the clock went back");
+}
+
+TEST_F(SaveFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAtLoad) {
+    UserDataMgr::GetInstance()->setCoin(31);
+    UserDataMgr::GetInstance()->save();
+    for (const char* name : {"._0.a1b2c3", "._0.ZZZZZZ"}) writeFile(dir_.path() + name, "half a save");
+    EXPECT_EQ(reload()->getCoin(), 31);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) (void)entry, ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheStateStaysUpdated) {

@@ -78,7 +78,8 @@ TEST_F(SocialLayerTest, WithoutAHideAnimationClosingHidesAtOnce) {
     SocialLayer* bare = SocialLayer::Create();
     ASSERT_NE(bare, nullptr);
     scene_->addChild(bare);
-    EXPECT_EQ(bare->getCloseBtn(), nullptr);
+    ASSERT_NE(bare->getCloseBtn(), nullptr) << "a hidden stand-in takes the missing button's place";
+    EXPECT_FALSE(bare->getCloseBtn()->getParent()->isVisible());
     bare->Show();
     bare->OnColseBtnClick(nullptr, Widget::TouchEventType::ENDED);
     EXPECT_FALSE(bare->isVisible());

@@ -24,6 +24,7 @@
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/PaymentMgr.h"
 #include "game/host/PaymentTable.h"
+#include "game/user/DamagedSaves.h"
 #include "game/user/DataEncode.h"
 #include "game/user/UserDataMgr.h"
 #include "tests/support/LogCapture.h"
@@ -86,7 +87,11 @@ protected:
     }
 
     std::string savePath() const { return dir_.path() + "_0"; }
-    std::string badPath() const { return dir_.path() + "_0.bad"; }
+    // The latest damaged save kept beside the save (a path that does not exist when none is).
+    std::string badPath() const {
+        std::vector<std::string> kept = DamagedSaves::list(savePath());
+        return kept.empty() ? dir_.path() + "_0.bad-none" : kept.back();
+    }
 
     static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -3,12 +3,14 @@
 // frames to PNG files; once headless with a final screenshot; and with the start-up mistakes a player can
 // make. The guide's buttons are found in the baked scene files, so the clicks follow the content.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "game/ui/StudioUiExporter.h"
+#include "game/user/DataEncode.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -36,7 +39,7 @@ struct ProgramRun {
 ProgramRun runOrbling(const std::string& args, const std::string& workDir, const std::string& environment = "") {
     const std::string outputFile = workDir + "output.txt";
     const std::string command =
-        "env " + environment + " " + ORBLING_PROGRAM + " " + args + " > " + outputFile + " 2>&1";
+        "cd " + workDir + " && env " + environment + " " + ORBLING_PROGRAM + " " + args + " > " + outputFile + " 2>&1";
     ProgramRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -179,13 +182,48 @@ TEST(OrblingProgram, HeadlessRunWritesItsLastFrame) {
     EXPECT_TRUE(hasContent(loadFrame(dir.path() + "last.png")));
 }
 
-TEST(OrblingProgram, TerminationLeavesTheGameSaved) {
+// The coins of the save file in `dir`, or -1 when there is none or it does not read.
+int savedCoins(const std::string& dir) {
+    std::ifstream in(dir + "_0", std::ios::binary);
+    if (!in) return -1;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string json = DataEncode::GetInstance()->GetDecodeData(text);
+    rapidjson::Document document;
+    document.Parse(json.c_str());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("Coin") || !document["Coin"].IsInt())
+        return -1;
+    return document["Coin"].GetInt();
+}
+
+TEST(OrblingProgram, TerminationAndHangUpLeaveTheGameSavedInAnAbsoluteOrRelativeDataDirectory) {
+    struct Case {
+        const char* signal;
+        bool relative;
+    };
+    for (const Case& c : {Case{"TERM", false}, Case{"TERM", true}, Case{"HUP", true}}) {
+        SCOPED_TRACE(std::string(c.signal) + (c.relative ? " relative" : " absolute"));
+        testing_support::TempDir dir;
+        // A player with 4321 coins: the run must find this save, not start over and replace it.
+        std::filesystem::create_directories(dir.path() + "data");
+        std::ofstream(dir.path() + "data/_0", std::ios::binary)
+            << DataEncode::GetInstance()->GetEncodeData(R"({"Coin":4321,"AlreadyNewPlayerTech":true})");
+        const std::string dataDir = c.relative ? "data" : dir.path() + "data";
+        ProgramRun run = runOrbling("--size 360x640 --data-dir " + dataDir, dir.path(),
+                                    std::string("timeout --preserve-status -k 20 -s ") + c.signal + " 5");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
+        EXPECT_EQ(savedCoins(dir.path() + "data/"), 4321) << run.output;
+    }
+    DataEncode::DestroyInstance();
+}
+
+TEST(OrblingProgram, ASaveThatCannotBeReadIsToldOfAndLeftAlone) {
     testing_support::TempDir dir;
-    ProgramRun run = runOrbling("--size 360x640 --data-dir " + dir.path() + "data", dir.path(),
-                                "timeout --preserve-status -k 20 -s TERM 5");
+    std::filesystem::create_directories(dir.path() + "data/_0");  // there, but no file to read
+    ProgramRun run = runOrbling("--headless --frames 60 --data-dir " + dir.path() + "data", dir.path(), "-u SDL_VIDEODRIVER");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
-    EXPECT_TRUE(std::filesystem::exists(dir.path() + "data/_0"));
+    EXPECT_NE(run.output.find("cannot be read; it is left as it is"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data/_0"));
 }
 
 TEST(OrblingProgram, StartMistakesAreExplained) {
@@ -198,11 +236,16 @@ TEST(OrblingProgram, StartMistakesAreExplained) {
         {"--assets /nonexistent/orbling-assets --headless --frames 1", 1, "no baked game content"},
         {"--lang 9", 2, "--lang"},
         {"--script /nonexistent/script.txt --headless --frames 1", 2, "cannot read"},
+        {"--script /dev/zero --headless --frames 1", 2, "not a regular file"},
+        {"--script . --headless --frames 1", 2, "directory"},
+        {"--headless --frames 1 --data-dir data/_0", 2, "cannot keep the save file"},
         {"--help", 0, "--data-dir"},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;
-        ProgramRun run = runOrbling(c.args + " --data-dir " + dir.path() + "data", dir.path(), "-u SDL_VIDEODRIVER");
+        std::filesystem::create_directories(dir.path() + "data");
+        std::ofstream(dir.path() + "data/_0") << "a file where a directory is asked for";
+        ProgramRun run = runOrbling("--data-dir " + dir.path() + "data " + c.args, dir.path(), "-u SDL_VIDEODRIVER");
         EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }
