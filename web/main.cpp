@@ -27,6 +27,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
+#include "game/user/UserDataMgr.h"
 #include "web/DeviceTilt.h"
 #include "web/GameProbe.h"
 
@@ -147,6 +148,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     game->host.installDrawHook(game->runner.getRenderer());
+    // A save that exists but cannot be read is kept and not saved over this run; the player
+    // hears of it at once.
+    if (UserDataMgr::HasInstance() && UserDataMgr::GetInstance()->getSaveUnreadable()) {
+        engine::log("orbling: the save file %s cannot be read; it is left as it is, and this session will not save",
+                    UserDataMgr::GetSaveFilePath().c_str());
+        game->host.showSaveNotice();
+    }
     game->runner.setPauseCallback([] { game->host.onWindowPaused(); });
     game->runner.setResumeCallback([] { game->host.onWindowResumed(); });
     game->runner.setCloseCallback([] { game->host.onWindowCloseRequested(); });

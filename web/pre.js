@@ -47,3 +47,37 @@ Module.orblingPersist = function () {
 Module.orblingStarted = Module.orblingStarted || function () {};
 Module.orblingEnded = Module.orblingEnded || function () {};
 Module.orblingFailed = Module.orblingFailed || function () {};
+
+// Hands a file of the game (the share screenshot) to the player: through the Web Share API
+// where the browser can share files (phones), else as a download.
+Module.orblingShareFile = function (path) {
+  var bytes;
+  try {
+    bytes = FS.readFile(path);
+  } catch (error) {
+    console.warn('orbling: nothing to share at ' + path);
+    return;
+  }
+  var name = path.split('/').pop() || 'orbling.png';
+  var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
+  var file = typeof File === 'function' ? new File([bytes], name, {type: type}) : null;
+  if (file && navigator.canShare && navigator.canShare({files: [file]})) {
+    navigator.share({files: [file], title: 'Orbling'}).catch(function (error) {
+      if (error && error.name !== 'AbortError') Module.orblingDownload(bytes, name, type);
+    });
+    return;
+  }
+  Module.orblingDownload(bytes, name, type);
+};
+
+Module.orblingDownload = function (bytes, name, type) {
+  var url = URL.createObjectURL(new Blob([bytes], {type: type}));
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  Module.orblingDownloads = (Module.orblingDownloads || 0) + 1;
+};
