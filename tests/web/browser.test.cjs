@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium: the page loads and hands over to the game,
 // the guide's first steps are tapped through, the device's motion tilts the field, a hidden
-// page stores the game, a reload keeps the progress, and a screenshot shows the game.
+// page stores the game, a reload keeps the progress, a screenshot shows the game, and once
+// installed the page plays offline.
 // Run by tests/web/run with ORBLING_SITE (the built page) and ORBLING_NODE_MODULES set.
 "use strict";
 const test = require("node:test");
@@ -108,5 +109,20 @@ test("the browser build, played from a new player's first tap", async (t) => {
     }, fs.readFileSync(file).toString("base64"));
     assert.ok(picture.colours > 300, `the page shows ${picture.colours} colours: no game drawn (${file})`);
     assert.ok(picture.darkShare < 0.5, `the page is mostly black (${file})`);
+  });
+
+  await t.test("the installed page plays offline", async () => {
+    const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
+    assert.ok(manifest.icons.some((icon) => icon.sizes === "512x512"), "the manifest names a large icon");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload();
+      await openGame(page, server.url, {reload: true}).catch(failWithLog);
+      const state = await waitForProbe(page, (s) => s.scene === "game", 60000).catch(failWithLog);
+      assert.equal(state.guideDone, true, "offline, the stored game comes back too");
+    } finally {
+      await page.setOfflineMode(false);
+    }
   });
 });
