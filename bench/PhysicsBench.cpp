@@ -5,12 +5,17 @@
 // default handlers, its bodies limited to the same speeds by the library's usual idiom (a
 // velocity function that integrates, then clamps), so both worlds simulate the same field.
 // The benchmark's time is ours; the counters give both per frame and the ratio.
-// Both worlds first run a few simulated seconds, so the measured frames are a settled field.
+// Both worlds first run ten simulated seconds, so the measured frames are a settled field.
+// The scaling runs give our world the field's settings for its fullness (past the full mark: less
+// bounce, and aliens at rest sleep); the bare space keeps the library's defaults (no sleeping),
+// so at 1000 aliens its figure is what the heap costs without them.
 #include <benchmark/benchmark.h>
 
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -36,7 +41,9 @@ constexpr float kHeight = 1280.0f;
 constexpr float kGravity = 500.0f;
 constexpr int kWallCategory = 4;
 constexpr int kAlienCategory = 5;
-constexpr int kWarmUpFrames = 300;
+constexpr int kWarmUpFrames = 600;  // 10 simulated seconds: a full heap has settled by then
+constexpr float kRestingSpeed = 30.0f;  // the full field's resting speed, as the game sets it
+constexpr int kFullFieldArea = 503999;  // the field is full above this total alien area (level 1: 676 each)
 
 struct AlienSetup {
     Vec2 position;
@@ -44,6 +51,7 @@ struct AlienSetup {
     float mass;
     float velocityLimit;
     Vec2 velocity;
+    float restitution = 1.0f;
 };
 
 struct WallSetup {
@@ -87,9 +95,10 @@ int levelOne(int) { return 1; }
 // node inside an alien node inside the manager node, as the field nests them.
 class OurField {
 public:
-    explicit OurField(const std::vector<AlienSetup>& setups) : scene_(engine::Scene::createWithPhysics()) {
+    OurField(const std::vector<AlienSetup>& setups, float sleepSeconds) : scene_(engine::Scene::createWithPhysics()) {
         scene_->retain();
         world_ = scene_->getPhysicsWorld();
+        world_->setRestingSleep(sleepSeconds, kRestingSpeed);
         world_->setGravity(Vec2(0, -kGravity));
         world_->setSpeed(0.5f);
         for (const WallSetup& wall : walls()) {
@@ -106,7 +115,7 @@ public:
         Node* manager = Node::create();
         scene_->addChild(manager);
         for (const AlienSetup& setup : setups) {
-            PhysicsBody* body = PhysicsBody::createCircle(setup.radius, PhysicsMaterial(0, 1, 0));
+            PhysicsBody* body = PhysicsBody::createCircle(setup.radius, PhysicsMaterial(0, setup.restitution, 0));
             body->setCategoryBitmask(kAlienCategory);
             body->setContactTestBitmask(kAlienCategory);
             body->setRotationEnable(false);
@@ -168,7 +177,7 @@ public:
             cpBodySetUserData(body, &limits_.emplace_back(setup.velocityLimit));
             cpBodySetVelocityUpdateFunc(body, clampedVelocity);
             cpShape* shape = cpSpaceAddShape(space_, cpCircleShapeNew(body, setup.radius, cpvzero));
-            cpShapeSetElasticity(shape, 1);
+            cpShapeSetElasticity(shape, setup.restitution);
             cpShapeSetFriction(shape, 0);
         }
     }
@@ -196,8 +205,8 @@ private:
     std::vector<float> limits_;
 };
 
-void runSideBySide(benchmark::State& state, const std::vector<AlienSetup>& setups) {
-    OurField ours(setups);  // first: our world keeps the library's banner off stdout
+void runSideBySide(benchmark::State& state, const std::vector<AlienSetup>& setups, float sleepSeconds = 0) {
+    OurField ours(setups, sleepSeconds);  // first: our world keeps the library's banner off stdout
     BareField bare(setups);
     for (int i = 0; i < kWarmUpFrames; ++i) ours.frame(), bare.frame();
     using Clock = std::chrono::steady_clock;
@@ -223,7 +232,25 @@ void runSideBySide(benchmark::State& state, const std::vector<AlienSetup>& setup
 void BM_PhysicsFullField(benchmark::State& state) { runSideBySide(state, aliens(5, 5, 3.0f, mixedLevels)); }
 void BM_PhysicsStressField(benchmark::State& state) { runSideBySide(state, aliens(20, 25, 3.0f, levelOne)); }
 
+// The same frame for a field of N newborn (level 1) aliens on a grid of the screen's aspect;
+// "per_alien_us" is our cost per alien, the figure that must stay flat as the field fills.
+void BM_PhysicsScaling(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(count * kWidth / kHeight))));
+    const int rows = (count + columns - 1) / columns;
+    std::vector<AlienSetup> setups = aliens(columns, rows, 3.0f, levelOne);
+    setups.resize(static_cast<std::size_t>(count));
+    // As the field does: once the aliens' total area passes the full mark they bounce less and
+    // those at rest may sleep.
+    const bool full = count * 676 > kFullFieldArea;
+    for (AlienSetup& setup : setups) setup.restitution = full ? 0.5f : 1.0f;
+    runSideBySide(state, setups, full ? 0.5f : 0.0f);
+    state.counters["aliens"] = count;
+    state.counters["per_alien_us"] = state.counters["ours_us"] / count;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PhysicsFullField)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStressField)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsScaling)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,11 @@
 # The libraries of the browser build, built for WebAssembly from Debian's source packages by
 # scripts/build-web-deps into ORBLING_WEB_DEPS, linked by their full paths: emscripten's own
 # "-l" names for them would switch on its library ports, which download from the web.
+# Threads in a page need cross-origin isolation headers that plain static hosts do not send, and
+# SDL's audio breaks when a worker opens it: the browser build loads on the main thread.
+if(ORBLING_THREADS)
+  message(FATAL_ERROR "The browser build has no threads: configure it with -DORBLING_THREADS=OFF (./play-web does)")
+endif()
 set(ORBLING_WEB_DEPS ${ORBLING_ROOT}/build/web-deps/prefix CACHE PATH "Prefix of the WebAssembly libraries")
 if(NOT EXISTS ${ORBLING_WEB_DEPS}/lib/libSDL2.a)
   message(FATAL_ERROR "No WebAssembly libraries in ${ORBLING_WEB_DEPS}: run scripts/build-web-deps (./web does)")

@@ -15,6 +15,7 @@ public:
     void update(float) override;
 
 private:
+    friend class Creator;
     explicit CallFunc(std::function<void()> function) : function_(std::move(function)) {}
 
     std::function<void()> function_;

@@ -13,6 +13,7 @@ public:
     void update(float) override {}
 
 private:
+    friend class Creator;
     explicit DelayTime(float duration) : ActionInterval(duration) {}
 };
 

@@ -1,11 +1,11 @@
 #include "engine/actions/FadeIn.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn(duration);
-    action->autorelease();
-    return action;
+    return engine::create<FadeIn>(duration);
 }
 
 }  // namespace engine

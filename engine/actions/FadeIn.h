@@ -12,6 +12,7 @@ public:
     FadeIn* clone() const override { return create(getDuration()); }
 
 private:
+    friend class Creator;
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 

@@ -1,11 +1,11 @@
 #include "engine/actions/FadeOut.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut(duration);
-    action->autorelease();
-    return action;
+    return engine::create<FadeOut>(duration);
 }
 
 }  // namespace engine

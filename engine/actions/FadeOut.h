@@ -12,6 +12,7 @@ public:
     FadeOut* clone() const override { return create(getDuration()); }
 
 private:
+    friend class Creator;
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-    auto* action = new FadeTo(duration, opacity);
-    action->autorelease();
-    return action;
+    return engine::create<FadeTo>(duration, opacity);
 }
 
 void FadeTo::startWithTarget(Node* target) {

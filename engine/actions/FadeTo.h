@@ -16,6 +16,7 @@ public:
     void update(float t) override;
 
 protected:
+    friend class Creator;
     FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
 
 private:

@@ -15,6 +15,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), delta_(delta) {}
 
     Vec2 start_;

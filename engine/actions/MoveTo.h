@@ -15,6 +15,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     MoveTo(float duration, const Vec2& position) : ActionInterval(duration), end_(position) {}
 
     Vec2 start_;

@@ -1,13 +1,12 @@
 #include "engine/actions/Place.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Place* Place::create(const Vec2& position) {
-    auto* action = new Place(position);
-    action->autorelease();
-    return action;
+    return engine::create<Place>(position);
 }
 
 void Place::update(float) { target_->setPosition(position_); }

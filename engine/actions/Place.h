@@ -14,6 +14,7 @@ public:
     void update(float) override;
 
 private:
+    friend class Creator;
     explicit Place(const Vec2& position) : position_(position) {}
 
     Vec2 position_;

@@ -1,13 +1,12 @@
 #include "engine/actions/RemoveSelf.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    auto* action = new RemoveSelf(cleanup);
-    action->autorelease();
-    return action;
+    return engine::create<RemoveSelf>(cleanup);
 }
 
 void RemoveSelf::update(float) { target_->removeFromParentAndCleanup(cleanup_); }

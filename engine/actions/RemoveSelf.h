@@ -14,6 +14,7 @@ public:
     void update(float) override;
 
 private:
+    friend class Creator;
     explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
 
     bool cleanup_;

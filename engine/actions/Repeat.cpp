@@ -1,14 +1,13 @@
 #include "engine/actions/Repeat.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (action == nullptr) return nullptr;
-    auto* repeat = new Repeat(action, times);
-    repeat->autorelease();
-    return repeat;
+    return engine::create<Repeat>(action, times);
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)

@@ -18,6 +18,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     Repeat(FiniteTimeAction* action, unsigned times);
 
     RefPtr<FiniteTimeAction> inner_;

@@ -1,12 +1,12 @@
 #include "engine/actions/RepeatForever.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (action == nullptr) return nullptr;
-    auto* repeat = new RepeatForever(action);
-    repeat->autorelease();
-    return repeat;
+    return engine::create<RepeatForever>(action);
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -21,6 +21,7 @@ public:
     bool isDone() const override { return false; }
 
 private:
+    friend class Creator;
     explicit RepeatForever(ActionInterval* action) : inner_(action) {}
 
     RefPtr<ActionInterval> inner_;

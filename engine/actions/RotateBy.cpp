@@ -1,13 +1,12 @@
 #include "engine/actions/RotateBy.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new RotateBy(duration, degrees);
-    action->autorelease();
-    return action;
+    return engine::create<RotateBy>(duration, degrees);
 }
 
 void RotateBy::startWithTarget(Node* target) {

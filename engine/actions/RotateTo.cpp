@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo(duration, degrees);
-    action->autorelease();
-    return action;
+    return engine::create<RotateTo>(duration, degrees);
 }
 
 void RotateTo::startWithTarget(Node* target) {

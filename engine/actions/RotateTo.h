@@ -15,6 +15,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
 
     float start_ = 0.0f;

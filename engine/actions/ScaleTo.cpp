@@ -1,5 +1,6 @@
 #include "engine/actions/ScaleTo.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -7,9 +8,7 @@ namespace engine {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleTo(duration, scaleX, scaleY);
-    action->autorelease();
-    return action;
+    return engine::create<ScaleTo>(duration, scaleX, scaleY);
 }
 
 void ScaleTo::startWithTarget(Node* target) {

@@ -16,6 +16,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
 
     float startX_ = 1.0f;

@@ -1,5 +1,6 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -12,9 +13,7 @@ Sequence* Sequence::createWithActions(const std::vector<FiniteTimeAction*>& acti
         kept.emplace_back(action);
         duration += action->getDuration();
     }
-    auto* sequence = new Sequence(std::move(kept), static_cast<float>(duration));
-    sequence->autorelease();
-    return sequence;
+    return engine::create<Sequence>(std::move(kept), static_cast<float>(duration));
 }
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)

@@ -25,6 +25,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration);
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -14,9 +15,7 @@ Spawn* Spawn::createWithActions(const std::vector<FiniteTimeAction*>& actions) {
         kept.emplace_back(action);
         duration = std::max(duration, action->getDuration());
     }
-    auto* spawn = new Spawn(std::move(kept), duration);
-    spawn->autorelease();
-    return spawn;
+    return engine::create<Spawn>(std::move(kept), duration);
 }
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)

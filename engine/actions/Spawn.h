@@ -24,6 +24,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class Creator;
     Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration);
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;

@@ -1,11 +1,11 @@
 #include "engine/events/EventListenerAcceleration.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EventListenerAcceleration* EventListenerAcceleration::create(Callback callback) {
-    auto* listener = new EventListenerAcceleration(std::move(callback));
-    listener->autorelease();
-    return listener;
+    return engine::create<EventListenerAcceleration>(std::move(callback));
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ public:
     Callback onAccelerationEvent;
 
 private:
+    friend class Creator;
     explicit EventListenerAcceleration(Callback callback)
         : EventListener(Type::ACCELERATION, LISTENER_ID), onAccelerationEvent(std::move(callback)) {}
 };

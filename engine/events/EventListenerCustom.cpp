@@ -1,11 +1,11 @@
 #include "engine/events/EventListenerCustom.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, Callback callback) {
-    auto* listener = new EventListenerCustom(eventName, std::move(callback));
-    listener->autorelease();
-    return listener;
+    return engine::create<EventListenerCustom>(eventName, std::move(callback));
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ public:
     Callback onCustomEvent;
 
 private:
+    friend class Creator;
     EventListenerCustom(const std::string& eventName, Callback callback)
         : EventListener(Type::CUSTOM, eventName), onCustomEvent(std::move(callback)) {}
 };

@@ -1,11 +1,9 @@
 #include "engine/events/EventListenerKeyboard.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return engine::create<EventListenerKeyboard>(); }
 
 }  // namespace engine

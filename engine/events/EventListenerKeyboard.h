@@ -20,6 +20,7 @@ public:
     bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
 
 private:
+    friend class Creator;
     EventListenerKeyboard() : EventListener(Type::KEYBOARD, LISTENER_ID) {}
 };
 

@@ -1,11 +1,9 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
-}
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return engine::create<EventListenerTouchOneByOne>(); }
 
 }  // namespace engine

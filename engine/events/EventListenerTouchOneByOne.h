@@ -33,6 +33,7 @@ public:
 private:
     friend class EventDispatcher;
 
+    friend class Creator;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
 
     bool swallowTouches_ = false;

@@ -1,11 +1,11 @@
 #include "engine/events/Touch.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    auto* touch = new Touch(id, location);
-    touch->autorelease();
-    return touch;
+    return engine::create<Touch>(id, location);
 }
 
 }  // namespace engine

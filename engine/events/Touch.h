@@ -25,6 +25,7 @@ public:
     }
 
 private:
+    friend class Creator;
     Touch(int id, const Vec2& location)
         : id_(id), location_(location), previousLocation_(location), startLocation_(location) {}
 

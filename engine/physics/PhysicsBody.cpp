@@ -5,6 +5,7 @@
 
 #include <numbers>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
@@ -32,11 +33,7 @@ void limitedVelocityUpdate(cpBody* cp, cpVect gravity, cpFloat damping, cpFloat 
 
 }  // namespace
 
-PhysicsBody* PhysicsBody::create() {
-    auto* body = new PhysicsBody();
-    body->autorelease();
-    return body;
-}
+PhysicsBody* PhysicsBody::create() { return engine::create<PhysicsBody>(); }
 
 PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
     PhysicsBody* body = create();

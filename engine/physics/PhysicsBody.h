@@ -87,6 +87,10 @@ public:
     void setRotation(float degrees);
 
     Node* getNode() const { return node_; }
+    // The game object this body stands for, so that contact callbacks reach it without walking
+    // or casting nodes. Not retained: the owner clears it before it goes.
+    void setOwner(Ref* owner) { owner_ = owner; }
+    Ref* getOwner() const { return owner_; }
     // The world this body is in (or is about to join when a step ends), or null.
     PhysicsWorld* getWorld() const { return world_; }
 
@@ -97,6 +101,7 @@ private:
     friend class PhysicsWorld;
     friend class Node;
 
+    friend class Creator;
     PhysicsBody();
     void applyMass();
     void applyVelocityFunction();
@@ -108,6 +113,7 @@ private:
     cpBody* body_ = nullptr;
     std::vector<RefPtr<PhysicsShape>> shapes_;
     Node* node_ = nullptr;
+    Ref* owner_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     bool dynamic_ = true;
     bool gravityEnabled_ = true;

@@ -1,11 +1,9 @@
 #include "engine/physics/PhysicsContactListener.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-PhysicsContactListener* PhysicsContactListener::create() {
-    auto* listener = new PhysicsContactListener();
-    listener->autorelease();
-    return listener;
-}
+PhysicsContactListener* PhysicsContactListener::create() { return engine::create<PhysicsContactListener>(); }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     std::function<void(PhysicsContact& contact)> onContactSeparate;
 
 private:
+    friend class Creator;
     PhysicsContactListener() = default;
 };
 

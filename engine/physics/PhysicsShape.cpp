@@ -4,20 +4,17 @@
 
 #include <numbers>
 
+#include "engine/base/Create.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 
 PhysicsShape* PhysicsShape::createCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
-    auto* shape = new PhysicsShape(Kind::Circle, radius, Size::ZERO, material, offset);
-    shape->autorelease();
-    return shape;
+    return engine::create<PhysicsShape>(Kind::Circle, radius, Size::ZERO, material, offset);
 }
 
 PhysicsShape* PhysicsShape::createBox(const Size& size, const PhysicsMaterial& material, const Vec2& offset) {
-    auto* shape = new PhysicsShape(Kind::Box, 0.0f, size, material, offset);
-    shape->autorelease();
-    return shape;
+    return engine::create<PhysicsShape>(Kind::Box, 0.0f, size, material, offset);
 }
 
 PhysicsShape::PhysicsShape(Kind kind, float radius, const Size& box, const PhysicsMaterial& material,

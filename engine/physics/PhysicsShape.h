@@ -48,6 +48,7 @@ public:
 private:
     friend class PhysicsBody;
     friend class PhysicsWorld;
+    friend class Creator;
     PhysicsShape(Kind kind, float radius, const Size& box, const PhysicsMaterial& material, const Vec2& offset);
 
     Kind kind_;

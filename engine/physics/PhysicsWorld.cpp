@@ -90,6 +90,16 @@ Vec2 PhysicsWorld::getGravity() const {
     return {static_cast<float>(g.x), static_cast<float>(g.y)};
 }
 
+void PhysicsWorld::setRestingSleep(float seconds, float restSpeed) {
+    sleepTimeThreshold_ = seconds > 0.0f ? seconds : 0.0f;
+    cpSpaceSetSleepTimeThreshold(space_, sleepTimeThreshold_ > 0.0f ? sleepTimeThreshold_ : INFINITY);
+    cpSpaceSetIdleSpeedThreshold(space_, std::max(restSpeed, 0.0f));
+    if (sleepTimeThreshold_ > 0.0f) return;
+    for (const RefPtr<PhysicsBody>& body : bodies_)
+        if (body->dynamic_ && cpBodyGetSpace(body->body_) == space_ && cpBodyIsSleeping(body->body_))
+            cpBodyActivate(body->body_);
+}
+
 bool PhysicsWorld::isStepping() const { return cpSpaceIsLocked(space_); }
 
 void PhysicsWorld::update(float dt) {

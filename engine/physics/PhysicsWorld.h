@@ -12,6 +12,9 @@
 // the change is applied. Listeners added or removed from a callback take effect when the
 // dispatch ends; a removed one is not called again even in that dispatch, an added one is first
 // called by the next. Destroying the world takes every body out first.
+// Resting bodies may be put to sleep (setRestingSleep): a body that has barely moved for
+// that long, with everything it touches, stops costing anything until something wakes it (a
+// moving body hitting it, a velocity, position or material set on it, a change of gravity).
 // The library prints a banner when it makes its first space; the world keeps it off stdout.
 #pragma once
 
@@ -48,6 +51,11 @@ public:
     float getSpeed() const { return speed_; }
     void setSubstepLimit(float seconds) { substepLimit_ = seconds; }
     float getSubstepLimit() const { return substepLimit_; }
+
+    // Bodies slower than `restSpeed` (points per second) for `seconds` sleep; 0 seconds (the
+    // default) keeps every body awake, and turning sleeping off wakes every sleeping body.
+    void setRestingSleep(float seconds, float restSpeed);
+    float getRestingSleepSeconds() const { return sleepTimeThreshold_; }
 
     // Advances the world by speed x dt (frame seconds) and delivers its contact callbacks.
     void update(float dt);
@@ -93,6 +101,7 @@ private:
     cpCollisionHandler* handler_ = nullptr;  // the space's default handler: every pair
     float speed_ = 1.0f;
     float substepLimit_ = 1.0f / 60.0f;
+    float sleepTimeThreshold_ = 0.0f;
     bool syncingNodes_ = false;
     bool closing_ = false;
     std::vector<RefPtr<PhysicsBody>> bodies_;

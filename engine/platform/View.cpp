@@ -1,11 +1,11 @@
 #include "engine/platform/View.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 View* View::create(const std::string& name) {
-    auto* view = new View(name);
-    view->autorelease();
-    return view;
+    return engine::create<View>(name);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ public:
     const Size& getFrameSize() const { return frameSize_; }
 
 protected:
+    friend class Creator;
     explicit View(const std::string& name) : name_(name) {}
 
 private:

@@ -2,17 +2,14 @@
 
 #include <utility>
 
+#include "engine/base/Create.h"
 #include "engine/render/ClipRegion.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-ClippingNode* ClippingNode::create() {
-    auto* node = new ClippingNode();
-    node->autorelease();
-    return node;
-}
+ClippingNode* ClippingNode::create() { return engine::create<ClippingNode>(); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     ClippingNode* node = create();

@@ -38,6 +38,7 @@ public:
     void cleanup() override;
 
 protected:
+    friend class Creator;
     ClippingNode() = default;
 
 private:

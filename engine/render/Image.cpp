@@ -4,15 +4,64 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#if ORBLING_HAVE_LIBPNG
+#include <png.h>
+#endif
 
 namespace engine {
 
 Image::Image(int width, int height, Color4B fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_ * 4) {
-    fillRect(0, 0, width_, height_, fill);
+    if (fill != Color4B(0, 0, 0, 0)) fillRect(0, 0, width_, height_, fill);
 }
+
+namespace {
+
+#if ORBLING_HAVE_LIBPNG
+// A PNG decoded by libpng straight into `pixels`, converted to RGBA on the way. False, with
+// `error` set, when the file is not a readable PNG.
+bool decodePNG(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& pixels, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    bool ok = png_image_begin_read_from_stdio(&png, file) != 0;
+    if (ok) {
+        png.format = PNG_FORMAT_RGBA;
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        ok = png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) != 0;
+    }
+    if (!ok) {
+        error = png.message;
+        pixels.clear();
+    } else {
+        width = static_cast<int>(png.width);
+        height = static_cast<int>(png.height);
+    }
+    png_image_free(&png);
+    std::fclose(file);
+    return ok;
+}
+
+bool isPNG(const std::string& path) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[8] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool png = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0;
+    std::fclose(file);
+    return png;
+}
+#endif
+
+}  // namespace
 
 Image Image::fromSurface(SDL_Surface* surface) {
     Image image;
@@ -31,6 +80,14 @@ Image Image::fromSurface(SDL_Surface* surface) {
 
 bool Image::loadFromFile(const std::string& path, std::string* error) {
     *this = Image();
+#if ORBLING_HAVE_LIBPNG
+    if (isPNG(path)) {
+        std::string problem;
+        if (decodePNG(path, width_, height_, pixels_, problem)) return true;
+        if (error) *error = problem;
+        return false;
+    }
+#endif
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) *error = IMG_GetError();
@@ -65,8 +122,13 @@ void Image::setPixel(int x, int y, Color4B color) {
 }
 
 void Image::fillRect(int x, int y, int w, int h, Color4B color) {
-    for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row)
-        for (int col = std::max(x, 0); col < std::min(x + w, width_); ++col) setPixel(col, row, color);
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    if (x1 <= x0) return;
+    const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
+    for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row) {
+        std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(row) * width_ + x0) * 4;
+        for (int col = x0; col < x1; ++col, p += 4) std::memcpy(p, rgba, 4);
+    }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BitmapFont.h"
@@ -90,8 +91,7 @@ Label::~Label() = default;
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment) {
     BitmapFont* font = BitmapFont::getOrLoad(fntFile);
     if (!font) return nullptr;
-    auto* label = new Label();
-    label->autorelease();
+    Label* label = engine::create<Label>();
     label->fntFile_ = fntFile;
     label->font_ = font;
     label->hAlignment_ = alignment;
@@ -107,8 +107,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
         log("Label: cannot open TrueType font '%s' at size %d", fontFile.c_str(), size);
         return nullptr;
     }
-    auto* label = new Label();
-    label->autorelease();
+    Label* label = engine::create<Label>();
     label->ttfFile_ = fullPath;
     label->fontSize_ = static_cast<float>(size);
     label->dimensions_ = dimensions;

@@ -42,6 +42,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class Creator;
     Label();
     // Out of line, where BitmapFont is complete, so includers need not know the font type.
     ~Label() override;

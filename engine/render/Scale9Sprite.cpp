@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -22,11 +23,7 @@ void sliceAxis(float size, float firstCap, float secondCap, float (&out)[4]) {
 
 }  // namespace
 
-Scale9Sprite* Scale9Sprite::create() {
-    auto* sprite = new Scale9Sprite();
-    sprite->autorelease();
-    return sprite;
-}
+Scale9Sprite* Scale9Sprite::create() { return engine::create<Scale9Sprite>(); }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     if (!frame) return nullptr;

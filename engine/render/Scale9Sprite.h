@@ -41,6 +41,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class Creator;
     Scale9Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
 private:

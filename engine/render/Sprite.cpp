@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -7,8 +8,7 @@
 namespace engine {
 
 Sprite* Sprite::createWith(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    sprite->autorelease();
+    Sprite* sprite = engine::create<Sprite>();
     if (frame) sprite->setSpriteFrame(frame);
     return sprite;
 }

@@ -48,6 +48,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class Creator;
     Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
 private:

@@ -1,12 +1,12 @@
 #include "engine/render/SpriteFrame.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) return nullptr;
-    auto* frame = new SpriteFrame(texture, rect);
-    frame->autorelease();
-    return frame;
+    return engine::create<SpriteFrame>(texture, rect);
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {

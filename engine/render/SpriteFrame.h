@@ -23,6 +23,7 @@ public:
     Size getOriginalSize() const { return rect_.size; }
 
 private:
+    friend class Creator;
     SpriteFrame(Texture2D* texture, const Rect& rect) : texture_(texture), rect_(rect) {}
 
     RefPtr<Texture2D> texture_;

@@ -22,6 +22,27 @@ bool readNumber(const rapidjson::Value& object, const char* key, float& out) {
     return true;
 }
 
+// Reads and checks an atlas file; false after a log line when it cannot be used.
+bool readAtlas(const std::string& atlasFile, rapidjson::Document& doc, std::string& texturePath) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string fullPath = files.fullPathForFilename(atlasFile);
+    bool readOk = false;
+    std::string text = fullPath.empty() ? std::string() : files.getStringFromFile(fullPath, &readOk);
+    if (!readOk) {
+        log("SpriteFrameCache: cannot read atlas '%s'", atlasFile.c_str());
+        return false;
+    }
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("texture") || !doc["texture"].IsString() ||
+        !doc.HasMember("frames") || !doc["frames"].IsObject()) {
+        log("SpriteFrameCache: atlas '%s' is damaged (needs a \"texture\" string and a \"frames\" object)",
+            atlasFile.c_str());
+        return false;
+    }
+    texturePath = directoryOf(fullPath) + doc["texture"].GetString();
+    return true;
+}
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
@@ -29,25 +50,23 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return cache;
 }
 
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& atlasFiles) {
+    std::vector<std::string> textures;
+    for (const std::string& atlasFile : atlasFiles) {
+        rapidjson::Document doc;
+        std::string texturePath;
+        if (!isSpriteFramesWithFileLoaded(atlasFile) && readAtlas(atlasFile, doc, texturePath))
+            textures.push_back(std::move(texturePath));
+    }
+    TextureCache::getInstance().addImages(textures);
+    for (const std::string& atlasFile : atlasFiles) addSpriteFramesWithFile(atlasFile);
+}
+
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
     if (isSpriteFramesWithFileLoaded(atlasFile)) return;
-    FileUtils& files = FileUtils::getInstance();
-    std::string fullPath = files.fullPathForFilename(atlasFile);
-    bool readOk = false;
-    std::string text = fullPath.empty() ? std::string() : files.getStringFromFile(fullPath, &readOk);
-    if (!readOk) {
-        log("SpriteFrameCache: cannot read atlas '%s'", atlasFile.c_str());
-        return;
-    }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("texture") || !doc["texture"].IsString() ||
-        !doc.HasMember("frames") || !doc["frames"].IsObject()) {
-        log("SpriteFrameCache: atlas '%s' is damaged (needs a \"texture\" string and a \"frames\" object)",
-            atlasFile.c_str());
-        return;
-    }
-    std::string texturePath = directoryOf(fullPath) + doc["texture"].GetString();
+    std::string texturePath;
+    if (!readAtlas(atlasFile, doc, texturePath)) return;
     Texture2D* texture = TextureCache::getInstance().addImage(texturePath);
     if (!texture) {
         log("SpriteFrameCache: atlas '%s' has no usable texture '%s'", atlasFile.c_str(), texturePath.c_str());

@@ -23,6 +23,8 @@ public:
 
     // Adds the atlas's frames; an atlas already added is not read again.
     void addSpriteFramesWithFile(const std::string& atlasFile);
+    // The same for several atlases, their textures decoded side by side (TextureCache::addImages).
+    void addSpriteFramesWithFiles(const std::vector<std::string>& atlasFiles);
     bool isSpriteFramesWithFileLoaded(const std::string& atlasFile) const;
     // Kept out when the name is taken.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-Texture2D::Texture2D(Image image, std::string path) : image_(std::move(image)), path_(std::move(path)) {}
+Texture2D::Texture2D(Image image, std::string path)
+    : image_(std::move(image)), width_(image_.getWidth()), height_(image_.getHeight()), path_(std::move(path)) {}
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
     if (image.empty()) return nullptr;
-    auto* texture = new Texture2D(std::move(image), path);
-    texture->autorelease();
-    return texture;
+    return engine::create<Texture2D>(std::move(image), path);
 }
 
 Texture2D::~Texture2D() { releaseDeviceTexture(); }
@@ -31,19 +31,38 @@ void Texture2D::releaseDeviceTexture() {
 SDL_Texture* Texture2D::getSDLTexture(Renderer& renderer) {
     if (deviceOwner_ == &renderer) return device_;
     releaseDeviceTexture();
-    device_ = SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                image_.getWidth(), image_.getHeight());
+    device_ = ensurePixels() ? SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STATIC, width_, height_)
+                             : nullptr;
     // A failed upload is remembered for this renderer: one log line, not one per frame.
     deviceOwner_ = &renderer;
     renderer.trackTexture(this);
     if (!device_) {
-        log("Texture2D: cannot upload %dx%d texture '%s': %s", image_.getWidth(), image_.getHeight(), path_.c_str(),
-            SDL_GetError());
+        log("Texture2D: cannot upload %dx%d texture '%s': %s", width_, height_, path_.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(device_, nullptr, image_.data(), image_.pitch());
     SDL_SetTextureScaleMode(device_, SDL_ScaleModeLinear);
+    if (!path_.empty() && !keepPixels_) image_ = Image();
     return device_;
+}
+
+bool Texture2D::ensurePixels() const {
+    if (!image_.empty()) return true;
+    if (path_.empty()) return false;
+    std::string error;
+    Image again;
+    if (!again.loadFromFile(path_, &error) || again.getWidth() != width_ || again.getHeight() != height_) {
+        log("Texture2D: cannot decode '%s' again: %s", path_.c_str(), error.empty() ? "its size changed" : error.c_str());
+        return false;
+    }
+    image_ = std::move(again);
+    return true;
+}
+
+const Image& Texture2D::getImage() const {
+    ensurePixels();
+    return image_;
 }
 
 Rect Texture2D::getOpaqueBounds(const Rect& region, float alphaThreshold) const {
@@ -52,6 +71,8 @@ Rect Texture2D::getOpaqueBounds(const Rect& region, float alphaThreshold) const 
     int x1 = std::min(getPixelsWide(), static_cast<int>(std::ceil(region.getMaxX())));
     int y1 = std::min(getPixelsHigh(), static_cast<int>(std::ceil(region.getMaxY())));
     float limit = std::clamp(alphaThreshold, 0.0f, 1.0f) * 255.0f;
+    keepPixels_ = true;
+    ensurePixels();
     int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)

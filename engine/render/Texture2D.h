@@ -1,7 +1,10 @@
-// Texture2D: a picture that can be drawn. It keeps its decoded pixels (so the picture can be
-// uploaded again to a new renderer and its alpha can be read) and uploads them to the SDL
-// renderer that first draws it. A texture may outlive a renderer: the renderer drops its
-// device copy when it goes, and the next renderer uploads the pixels again.
+// Texture2D: a picture that can be drawn. It uploads its decoded pixels to the SDL renderer that
+// first draws it. A texture loaded from a file then lets its own copy of the pixels go (the
+// device has them) and decodes the file again on the rare occasions it needs them: an upload
+// to another renderer, or its pixels asked for. Once its alpha is read (clipping stencils read it
+// on every frame) it keeps them. A texture made in memory always keeps its pixels.
+// A texture may outlive a renderer: the renderer drops its device copy when it goes, and the
+// next renderer uploads the pixels again.
 // Sizes are in pixels; one pixel is one design point.
 #pragma once
 
@@ -24,12 +27,15 @@ public:
     static Texture2D* createWithImage(Image image, const std::string& path = "");
     ~Texture2D() override;
 
-    int getPixelsWide() const { return image_.getWidth(); }
-    int getPixelsHigh() const { return image_.getHeight(); }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh())}; }
     // The file it was loaded from, "" for a texture made in memory.
     const std::string& getPath() const { return path_; }
-    const Image& getImage() const { return image_; }
+    // The pixels (decoded again from the file when they were let go); empty if that fails.
+    const Image& getImage() const;
+    // Whether this texture holds its own copy of the pixels right now.
+    bool hasPixels() const { return !image_.empty(); }
 
     // The smallest rectangle inside `region` (texture pixels, top-left origin) holding every
     // pixel whose alpha is above `alphaThreshold` (0..1); a zero-size rectangle when none is.
@@ -40,12 +46,17 @@ public:
 
 private:
     friend class Renderer;
+    friend class Creator;
     Texture2D(Image image, std::string path);
     // Called by the owning renderer before it is destroyed.
     void releaseDeviceTexture();
+    // Decodes the file again when the pixels were let go; false when they are not there.
+    bool ensurePixels() const;
 
-    Image image_;
+    mutable Image image_;
+    int width_ = 0, height_ = 0;
     std::string path_;
+    mutable bool keepPixels_ = false;
     Renderer* deviceOwner_ = nullptr;
     SDL_Texture* device_ = nullptr;
 };

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -43,6 +45,37 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return insert(fullPath, std::move(image));
 }
 
+void TextureCache::addImages(const std::vector<std::string>& filenames) {
+    std::vector<std::string> paths;
+    for (const std::string& filename : filenames) {
+        std::string fullPath = resolve(filename);
+        if (!textures_.count(fullPath) && std::find(paths.begin(), paths.end(), fullPath) == paths.end())
+            paths.push_back(std::move(fullPath));
+    }
+    std::vector<Image> images(paths.size());
+    std::vector<std::string> errors(paths.size());
+    auto decode = [&](std::size_t i) { images[i].loadFromFile(paths[i], &errors[i]); };
+    if (WorkerThreads::isEnabled() && paths.size() > 1) {
+        IMG_Init(IMG_INIT_PNG);  // SDL_image sets up its decoders on first use: not on two threads at once
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < paths.size(); ++i)
+            threads.emplace_back([&decode, i] {
+                decode(i);
+                SDL_TLSCleanup();
+            });
+        decode(0);
+        for (std::thread& thread : threads) thread.join();
+    } else {
+        for (std::size_t i = 0; i < paths.size(); ++i) decode(i);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (images[i].empty())
+            log("TextureCache: cannot load image '%s': %s", paths[i].c_str(), errors[i].c_str());
+        else
+            insert(paths[i], std::move(images[i]));
+    }
+}
+
 void TextureCache::addImageAsync(const std::string& filename, LoadCallback callback) {
     std::string fullPath = resolve(filename);
     Scheduler* scheduler = Director::getInstance()->getScheduler();
@@ -56,23 +89,23 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
     std::vector<LoadCallback>& waiting = waiting_[fullPath];
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // already being decoded
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    {
-        auto image = std::make_shared<Image>();
-        auto error = std::make_shared<std::string>();
-        if (!image->loadFromFile(fullPath, error.get())) image.reset();
-        scheduler->performFunctionInMainThread([this, fullPath, image, error] { finishAsync(fullPath, image.get(), *error); });
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back({fullPath, scheduler, nextOrder_++});
+    if (!WorkerThreads::isEnabled()) {
+        if (!mainThreadDecodeQueued_) {
+            mainThreadDecodeQueued_ = true;
+            scheduler->performFunctionInMainThread([this] { decodeOnMainThread(); });
+        }
         return;
     }
-#endif
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({fullPath, scheduler});
-    if (!worker_.joinable()) {
+    if (workers_.empty()) {
         // SDL_image sets up its decoders on first use; do that here, not on two threads at once.
         IMG_Init(IMG_INIT_PNG);
         quit_ = false;
-        worker_ = std::thread(&TextureCache::workerLoop, this);
     }
+    // One more worker while there are more pictures waiting than workers decoding them.
+    if (workers_.size() < kMaxWorkers && jobs_.size() + static_cast<std::size_t>(decoding_) > workers_.size())
+        workers_.emplace_back(&TextureCache::workerLoop, this);
     wake_.notify_one();
 }
 
@@ -90,11 +123,14 @@ void TextureCache::workerLoop() {
         auto image = std::make_shared<Image>();
         auto error = std::make_shared<std::string>();
         if (!image->loadFromFile(job.fullPath, error.get())) image.reset();
-        job.scheduler->performFunctionInMainThread([this, path = job.fullPath, image, error] {
-            finishAsync(path, image.get(), *error);
-        });
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            decoded_[job.order] = {job.scheduler, [this, path = job.fullPath, image, error] {
+                                       finishAsync(path, image.get(), *error);
+                                   }};
+            for (auto next = decoded_.begin(); next != decoded_.end() && next->first == nextDelivery_;
+                 next = decoded_.erase(next), ++nextDelivery_)
+                next->second.scheduler->performFunctionInMainThread(std::move(next->second.deliver));
             --decoding_;
         }
         idle_.notify_all();
@@ -103,9 +139,28 @@ void TextureCache::workerLoop() {
     SDL_TLSCleanup();
 }
 
+void TextureCache::decodeOnMainThread() {
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        mainThreadDecodeQueued_ = false;
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        if (!jobs_.empty()) {
+            mainThreadDecodeQueued_ = true;
+            job.scheduler->performFunctionInMainThread([this] { decodeOnMainThread(); });
+        }
+    }
+    Image image;
+    std::string error;
+    bool ok = image.loadFromFile(job.fullPath, &error);
+    finishAsync(job.fullPath, ok ? &image : nullptr, error);
+}
+
 void TextureCache::waitForPendingDecodes() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return !worker_.joinable() || (jobs_.empty() && decoding_ == 0); });
+    idle_.wait(lock, [this] { return workers_.empty() || (jobs_.empty() && decoding_ == 0); });
 }
 
 void TextureCache::finishAsync(const std::string& fullPath, Image* image, const std::string& error) {
@@ -144,9 +199,14 @@ void TextureCache::waitForQuit() {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
         jobs_.clear();
+        mainThreadDecodeQueued_ = false;
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    // The dropped requests will never be answered: later ones must not wait for them.
+    decoded_.clear();
+    nextDelivery_ = nextOrder_;
     waiting_.clear();
 }
 

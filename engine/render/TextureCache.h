@@ -1,12 +1,15 @@
 // TextureCache: every texture loaded from a file, keyed by its full path, so each picture is
-// decoded once. `addImage` loads at once; `addImageAsync` decodes on the cache's one worker
-// thread and hands the finished texture to the callback on the main thread, always in a later
+// decoded once. `addImage` loads at once; `addImageAsync` decodes on the cache's worker threads
+// (a few, side by side) and hands the finished texture to the callback on the main thread, always in a later
 // frame (through the Scheduler's main-thread queue, run at the start of a frame), even when
 // the picture was already cached. A picture that cannot be found or decoded logs one line and
 // yields null (the async callback is still called, with null, so nobody waits forever).
+// Without worker threads (WorkerThreads) the asynchronous decodes run on the main thread, one
+// per frame at the start of the frame, so a loading screen keeps drawing between them.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,6 +35,9 @@ public:
 
     // `filename` is found through FileUtils' search paths (absolute names are used as given).
     Texture2D* addImage(const std::string& filename);
+    // Loads every picture named that is not cached yet, decoding them side by side on threads of
+    // their own (one after another without worker threads), and returns when all are in.
+    void addImages(const std::vector<std::string>& filenames);
     void addImageAsync(const std::string& filename, LoadCallback callback);
     // The cached texture, or null; never loads.
     Texture2D* getTextureForKey(const std::string& filename) const;
@@ -53,9 +59,16 @@ private:
     struct Job {
         std::string fullPath;
         Scheduler* scheduler;
+        std::uint64_t order = 0;  // answers go to the main thread in the order they were asked for
+    };
+    struct Decoded {
+        Scheduler* scheduler;
+        std::function<void()> deliver;
     };
     std::string resolve(const std::string& filename) const;
     void workerLoop();
+    // Without worker threads: decodes the oldest queued job, then asks for the next frame.
+    void decodeOnMainThread();
     // Main thread: puts a decoded picture (or a failure) into the cache and answers everyone
     // waiting for it.
     void finishAsync(const std::string& fullPath, Image* image, const std::string& error);
@@ -68,9 +81,14 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
-    int decoding_ = 0;  // jobs taken by the worker and not yet handed to the main thread
+    int decoding_ = 0;  // jobs taken by the workers and not yet handed to the main thread
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t nextDelivery_ = 0;
+    std::map<std::uint64_t, Decoded> decoded_;  // finished before an earlier job
     bool quit_ = false;
-    std::thread worker_;
+    bool mainThreadDecodeQueued_ = false;
+    static constexpr std::size_t kMaxWorkers = 4;
+    std::vector<std::thread> workers_;  // decode side by side, up to kMaxWorkers
 };
 
 }  // namespace engine

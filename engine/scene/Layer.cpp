@@ -1,18 +1,11 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/base/Create.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 
-Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+Layer* Layer::create() { return engine::create<Layer>(); }
 
 bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());

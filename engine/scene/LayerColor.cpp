@@ -1,33 +1,20 @@
 #include "engine/scene/LayerColor.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 
-namespace {
-template <typename Init>
-LayerColor* make(LayerColor* layer, Init init) {
-    if (!init(layer)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-}  // namespace
-
-LayerColor* LayerColor::create() {
-    return make(new LayerColor(), [](LayerColor* l) { return l->init(); });
-}
+LayerColor* LayerColor::create() { return engine::create<LayerColor>(); }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return make(new LayerColor(), [&color](LayerColor* l) { return l->initWithColor(color); });
+    return engine::createWith<LayerColor>([&color](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return make(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color, width, height); });
+    return engine::createWith<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

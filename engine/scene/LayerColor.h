@@ -22,6 +22,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class Creator;
     LayerColor() = default;
 };
 

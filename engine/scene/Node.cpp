@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -34,15 +35,7 @@ Node::Node()
       actionManager_(Director::getInstance()->getActionManager()),
       eventDispatcher_(Director::getInstance()->getEventDispatcher()) {}
 
-Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
     // Listeners hold a plain pointer to their node.

@@ -23,6 +23,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color3B.h"
+#include "engine/base/Create.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -191,6 +192,7 @@ public:
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
 
 protected:
+    friend class Creator;
     Node();
 
     std::vector<Node*> children_;

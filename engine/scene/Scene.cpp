@@ -1,28 +1,15 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/base/Create.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 
-Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+Scene* Scene::create() { return engine::create<Scene>(); }
 
 Scene* Scene::createWithPhysics() {
-    auto* scene = new Scene();
-    if (!scene->initWithPhysics()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createWith<Scene>([](Scene* scene) { return scene->initWithPhysics(); });
 }
 
 Scene::Scene() = default;

@@ -25,6 +25,7 @@ public:
     PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
 
 protected:
+    friend class Creator;
     Scene();
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,11 +19,7 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 }  // namespace
 
-Timeline* Timeline::create() {
-    auto* timeline = new Timeline();
-    timeline->autorelease();
-    return timeline;
-}
+Timeline* Timeline::create() { return engine::create<Timeline>(); }
 
 Timeline* Timeline::createFromJson(const rapidjson::Value* json, const std::string& context) {
     Timeline* timeline = create();

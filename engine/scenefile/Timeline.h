@@ -76,6 +76,7 @@ public:
     void clearFrameEventCallFunc() { frameEventCallback_ = nullptr; }
 
 private:
+    friend class Creator;
     Timeline() = default;
 
     struct BoundTrack {

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -8,14 +9,11 @@ namespace engine::ui {
 Button* Button::create() { return create("", "", ""); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
-    auto* button = new Button();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->loadTextures(normal, pressed, disabled);
-    button->autorelease();
-    return button;
+    return engine::createWith<Button>([&](Button* button) {
+        if (!button->init()) return false;
+        button->loadTextures(normal, pressed, disabled);
+        return true;
+    });
 }
 
 bool Button::init() {

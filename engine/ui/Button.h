@@ -41,6 +41,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class engine::Creator;
     Button() = default;
     bool dimsWhenNotBright() const override { return false; }
 

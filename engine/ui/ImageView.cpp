@@ -1,5 +1,6 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -7,15 +8,7 @@
 
 namespace engine::ui {
 
-ImageView* ImageView::create() {
-    auto* view = new ImageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
+ImageView* ImageView::create() { return engine::create<ImageView>(); }
 
 ImageView* ImageView::create(const std::string& image, TextureResType type) {
     ImageView* view = create();

@@ -1,5 +1,6 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -7,15 +8,7 @@
 
 namespace engine::ui {
 
-Layout* Layout::create() {
-    auto* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
-}
+Layout* Layout::create() { return engine::create<Layout>(); }
 
 bool Layout::init() {
     if (!Widget::init()) return false;

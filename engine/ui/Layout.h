@@ -42,6 +42,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class engine::Creator;
     Layout() = default;
 
 private:

@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 
 namespace engine::ui {
 
-LoadingBar* LoadingBar::create() {
-    auto* bar = new LoadingBar();
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
-}
+LoadingBar* LoadingBar::create() { return engine::create<LoadingBar>(); }
 
 LoadingBar* LoadingBar::create(const std::string& image, float percent) {
     LoadingBar* bar = create();

@@ -31,6 +31,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class engine::Creator;
     LoadingBar() = default;
 
 private:

@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/events/Touch.h"
 
 namespace engine::ui {
 
-PageView* PageView::create() {
-    auto* view = new PageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
+PageView* PageView::create() { return engine::create<PageView>(); }
 
 bool PageView::init() {
     if (!Widget::init()) return false;

@@ -40,6 +40,7 @@ public:
     void update(float dt) override;
 
 protected:
+    friend class engine::Creator;
     PageView() = default;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/TextAtlas.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -7,15 +8,7 @@
 
 namespace engine::ui {
 
-TextAtlas* TextAtlas::create() {
-    auto* text = new TextAtlas();
-    if (!text->init()) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
-}
+TextAtlas* TextAtlas::create() { return engine::create<TextAtlas>(); }
 
 TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                              char startCharMap) {

@@ -30,6 +30,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class engine::Creator;
     TextAtlas() = default;
 
 private:

@@ -1,18 +1,11 @@
 #include "engine/ui/TextBMFont.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Label.h"
 
 namespace engine::ui {
 
-TextBMFont* TextBMFont::create() {
-    auto* text = new TextBMFont();
-    if (!text->init()) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
-}
+TextBMFont* TextBMFont::create() { return engine::create<TextBMFont>(); }
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile) {
     TextBMFont* widget = create();

@@ -27,6 +27,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
+    friend class engine::Creator;
     TextBMFont() = default;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/base/Create.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -10,15 +11,7 @@
 
 namespace engine::ui {
 
-Widget* Widget::create() {
-    auto* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
-}
+Widget* Widget::create() { return engine::create<Widget>(); }
 
 bool Widget::init() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);

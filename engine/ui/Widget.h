@@ -72,6 +72,7 @@ public:
     static constexpr Color3B DIMMED_COLOR{166, 166, 166};
 
 protected:
+    friend class engine::Creator;
     Widget() = default;
 
     virtual bool onTouchBegan(Touch* touch, Event* event);

@@ -30,9 +30,8 @@ bool GameApp::onLaunch() {
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
     director->setAnimationInterval(1.0 / 30.0);
     Init();
-    for (const char* atlas : {"image/character.plist", "image/character2.plist", "image/shared.plist",
-                              "image/loading.plist"})
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFiles(
+        {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"});
     director->runWithScene(LoginScene::create());
     return true;
 }

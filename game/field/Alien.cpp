@@ -4,6 +4,7 @@
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
@@ -27,17 +28,11 @@ float rotationFor(eScreenDirection direction) {
 
 }  // namespace
 
-Alien* Alien::create(TheFieldAlienData theFieldAlienData, const AlienData* alienData) {
-    auto* alien = new Alien();
-    if (!alien->init(theFieldAlienData, alienData)) {
-        delete alien;
-        return nullptr;
-    }
-    alien->autorelease();
-    return alien;
-}
+Alien* Alien::create(TheFieldAlienData theFieldAlienData, const AlienData* alienData) { return engine::create<Alien>(theFieldAlienData, alienData); }
 
-Alien::~Alien() = default;
+Alien::~Alien() {
+    if (engine::PhysicsBody* body = m_sprite ? m_sprite->getPhysicsBody() : nullptr) body->setOwner(nullptr);
+}
 
 void Alien::update(float) {}
 
@@ -83,6 +78,7 @@ void Alien::ReSetPhysicsBody() {
     body->setRotationEnable(false);
     body->setLinearDamping(0.0f);
     body->setAngularDamping(0.0f);
+    body->setOwner(this);
     m_sprite->setPhysicsBody(body);
     body->setVelocity(GameRandom::draw() % 2 ? engine::Vec2(-200.0f, 700.0f) : engine::Vec2(200.0f, 700.0f));
     body->setVelocityLimit(m_theFieldAlienData.AlienLv <= 3 ? 2500.0f : 400.0f);
@@ -102,6 +98,7 @@ void Alien::RemovePhysicsBody() {
 
 void Alien::setPhysicsBody(engine::PhysicsBody* body) {
     RemovePhysicsBody();
+    if (body) body->setOwner(this);
     if (m_sprite) m_sprite->setPhysicsBody(body);
 }
 

@@ -79,6 +79,7 @@ public:
     void EatFood(const FoodData* foodData);
 
 protected:
+    friend class engine::Creator;
     Alien() = default;
 
 private:

@@ -7,11 +7,14 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/data/DataDefine.h"
 #include "game/data/GameRandom.h"
 #include "game/field/Alien.h"
@@ -22,6 +25,10 @@ namespace {
 const char* const kTimerKey = "Timer";
 const char* const kElapsedTimerKey = "ElapsedTimer";
 const char* const kUpAlienLvTimerKey = "UpAlienLvTimer";
+// A full field's aliens that have moved slower than this (points per second of simulated time)
+// for this long sleep until something moves them; a settled heap jitters at a few points a second.
+constexpr float kRestingSleepSeconds = 0.5f;
+constexpr float kRestingSpeed = 30.0f;
 
 // Area of one alien per level: the square of 130 x the level's scale.
 const std::map<int, int> kAlienAreaByLv = {
@@ -43,15 +50,7 @@ int levelOf(const Alien* alien) { return alien->gettheFieldAlienData().AlienLv; 
 
 }  // namespace
 
-AlienMgr* AlienMgr::create() {
-    auto* mgr = new AlienMgr();
-    if (!mgr->init()) {
-        delete mgr;
-        return nullptr;
-    }
-    mgr->autorelease();
-    return mgr;
-}
+AlienMgr* AlienMgr::create() { return engine::create<AlienMgr>(); }
 
 AlienMgr::~AlienMgr() = default;
 
@@ -92,7 +91,28 @@ int AlienMgr::GetAlienArea(int lv) const {
 void AlienMgr::RefreshAllAlienArea() {
     m_AllAlienTotalArea = 0;
     for (Alien* alien : m_AlienVec) m_AllAlienTotalArea += GetAlienArea(levelOf(alien));
-    SetAllAlienPhysicsMaterial(m_AllAlienTotalArea < kFullFieldArea + 1 ? kNormalMaterial : kFullMaterial);
+    ApplyFieldFullness(true);
+}
+
+void AlienMgr::ApplyFieldFullness(bool force) {
+    const bool full = isFull();
+    if (full == m_FullApplied && !force) return;
+    m_FullApplied = full;
+    SetAllAlienPhysicsMaterial(full ? kFullMaterial : kNormalMaterial);
+    ApplyRestingSleep();
+}
+
+void AlienMgr::ApplyRestingSleep() const {
+    engine::Node* root = const_cast<AlienMgr*>(this);
+    while (root->getParent() != nullptr) root = root->getParent();
+    auto* scene = dynamic_cast<engine::Scene*>(root);
+    if (engine::PhysicsWorld* world = scene != nullptr ? scene->getPhysicsWorld() : nullptr)
+        world->setRestingSleep(m_FullApplied ? kRestingSleepSeconds : 0.0f, kRestingSpeed);
+}
+
+void AlienMgr::onEnter() {
+    engine::Node::onEnter();
+    ApplyRestingSleep();
 }
 
 void AlienMgr::SetAllAlienPhysicsMaterial(const engine::PhysicsMaterial& material) {
@@ -112,7 +132,8 @@ Alien* AlienMgr::AddAlien(TheFieldAlienData theFieldAlienData, const AlienData* 
     alien->Rotate(m_ScreenDirection);
     if (engine::PhysicsBody* body = alien->getsprite()->getPhysicsBody())
         body->setVelocity(GameRandom::draw() % 2 == 0 ? engine::Vec2(-500.0f, 10.0f) : engine::Vec2(500.0f, 10.0f));
-    if (isFull()) SetAllAlienPhysicsMaterial(kFullMaterial);
+    if (m_FullApplied) alien->SetPhysicsMaterial(kFullMaterial);
+    ApplyFieldFullness();
     return alien;
 }
 
@@ -124,7 +145,7 @@ void AlienMgr::DestroyAlien(Alien* alien) {
     alien->retain();
     alien->removeFromParentAndCleanup(true);
     alien->autorelease();
-    if (!isFull()) SetAllAlienPhysicsMaterial(kNormalMaterial);
+    ApplyFieldFullness();
 }
 
 void AlienMgr::SetEnvironment(ePlanetType planetType, eBuildingType bulidingType) {
@@ -245,7 +266,8 @@ void AlienMgr::AlienAction(eHitType hitType, Alien* alien, Alien* partner) {
         alien->SetLv(levelOf(alien) + 1);
         m_AllAlienTotalArea += GetAlienArea(levelOf(alien)) - before;
         alien->setCanChgState(false);
-        if (isFull()) SetAllAlienPhysicsMaterial(kFullMaterial);
+        alien->SetPhysicsMaterial(materialForTotal());
+        ApplyFieldFullness();
         ShowAlienActionSprite(eAlienAction_Grow, alien->getsprite()->getPosition());
         break;
     }
@@ -255,6 +277,7 @@ void AlienMgr::AlienAction(eHitType hitType, Alien* alien, Alien* partner) {
             int before = GetAlienArea(levelOf(alien));
             alien->SetLv(levelOf(alien) - 1);
             m_AllAlienTotalArea += GetAlienArea(levelOf(alien)) - before;
+            alien->SetPhysicsMaterial(materialForTotal());
         }
         eAlienType childType = data->GetRandomAlienSynthesisType(type);
         AddAlien(TheFieldAlienData(), data->GetAlienData(childType), alien->getsprite()->getPosition());

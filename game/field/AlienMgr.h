@@ -58,6 +58,7 @@ public:
     void DestroyAlien(Alien* alien);
     // Recounts the total area and sets every alien's material by it.
     void RefreshAllAlienArea();
+    void onEnter() override;
     void SetAllAlienPhysicsMaterial(const engine::PhysicsMaterial& material);
     void SetEnvironment(ePlanetType planetType, eBuildingType bulidingType);
     // Stores the direction and turns every alien to it.
@@ -85,6 +86,7 @@ public:
     void ShowAlienActionSprite(eAlienAction action, engine::Vec2 pos);
 
 protected:
+    friend class engine::Creator;
     AlienMgr() = default;
 
 private:
@@ -93,6 +95,13 @@ private:
     void UpAlienLvTimer(float dt);
     bool isFull() const { return m_AllAlienTotalArea > kFullFieldArea - 1; }
     const engine::PhysicsMaterial& materialForTotal() const { return isFull() ? kFullMaterial : kNormalMaterial; }
+    // Gives the field the settings of its fullness when that has changed since they were last
+    // set: every alien's material, and whether aliens at rest may sleep (a full field settles
+    // into a heap that would otherwise be solved again every step). O(aliens) only on a change.
+    void ApplyFieldFullness(bool force = false);
+    void ApplyRestingSleep() const;
+
+    bool m_FullApplied = false;  // the aliens have the full field's settings
 
     int m_UpAlienLvTicks = 0;
     const FoodData* m_UpAlienLvFood = nullptr;

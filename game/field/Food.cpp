@@ -3,21 +3,20 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/physics/PhysicsBody.h"
 
 Food* Food::create(const FoodData* foodData) {
     if (!foodData) return nullptr;
-    auto* food = new Food();
-    food->setSpriteFrame(foodData->PicName);
-    if (!food->getSpriteFrame() || !food->init(foodData)) {
-        delete food;
-        return nullptr;
-    }
-    food->autorelease();
-    return food;
+    return engine::createWith<Food>([foodData](Food* food) {
+        food->setSpriteFrame(foodData->PicName);
+        return food->getSpriteFrame() && food->init(foodData);
+    });
 }
 
-Food::~Food() = default;
+Food::~Food() {
+    if (engine::PhysicsBody* body = getPhysicsBody()) body->setOwner(nullptr);
+}
 
 bool Food::init(const FoodData* foodData) {
     m_foodData = foodData;
@@ -35,5 +34,6 @@ void Food::addBody() {
     body->setRotationEnable(false);
     body->setLinearDamping(0.0f);
     body->setAngularDamping(0.0f);
+    body->setOwner(this);
     setPhysicsBody(body);
 }

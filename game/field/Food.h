@@ -23,6 +23,7 @@ public:
     virtual const FoodData* getfoodData() const;
 
 protected:
+    friend class engine::Creator;
     Food() = default;
 
 private:

@@ -2,18 +2,11 @@
 
 #include <iterator>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Director.h"
 #include "game/ui/SceneBinder.h"
 
-ChgLanguageLayer* ChgLanguageLayer::Create(eLangeage current) {
-    auto* layer = new ChgLanguageLayer();
-    if (!layer->init(current)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ChgLanguageLayer* ChgLanguageLayer::Create(eLangeage current) { return engine::create<ChgLanguageLayer>(current); }
 
 bool ChgLanguageLayer::init(eLangeage current) {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -41,6 +41,7 @@ public:
     static constexpr const char* kSceneFile = "studio/Language.csb";
 
 private:
+    friend class engine::Creator;
     ChgLanguageLayer() = default;
 
     // Shows only the tick of `langeage`; false (and nothing changed) for an unknown value.

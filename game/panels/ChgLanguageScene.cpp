@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -15,15 +16,7 @@
 
 using engine::ui::Widget;
 
-ChgLanguageScene* ChgLanguageScene::create() {
-    auto* scene = new ChgLanguageScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+ChgLanguageScene* ChgLanguageScene::create() { return engine::create<ChgLanguageScene>(); }
 
 bool ChgLanguageScene::init() {
     if (!engine::Scene::init()) return false;

@@ -37,6 +37,7 @@ public:
     }};
 
 private:
+    friend class engine::Creator;
     ChgLanguageScene() = default;
 
     void ChooseLanguage(engine::ui::Widget::TouchEventType type, eLangeage langeage);

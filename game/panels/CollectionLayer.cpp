@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/audio/PersonalAudioEngine.h"
@@ -34,15 +35,7 @@ std::string cellName(const char* format, int k) {
 
 }  // namespace
 
-CollectionLayer* CollectionLayer::Create() {
-    auto* layer = new CollectionLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+CollectionLayer* CollectionLayer::Create() { return engine::create<CollectionLayer>(); }
 
 CollectionLayer::~CollectionLayer() { NotifyUnRegediter(); }
 

@@ -156,6 +156,7 @@ public:
     static constexpr engine::Color3B kSelectedTabColor{254, 235, 184};
 
 private:
+    friend class engine::Creator;
     CollectionLayer() = default;
 
     void SelectSheet(engine::ui::PageView* show, engine::ui::PageView* hide, engine::ui::Button* tab,

@@ -1,5 +1,6 @@
 #include "game/panels/ConfigLayer.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -12,15 +13,7 @@
 
 using engine::ui::Widget;
 
-ConfigLayer* ConfigLayer::Create() {
-    auto* layer = new ConfigLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ConfigLayer* ConfigLayer::Create() { return engine::create<ConfigLayer>(); }
 
 ConfigLayer::~ConfigLayer() { NotifyUnRegediter(); }
 

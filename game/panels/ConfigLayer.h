@@ -58,6 +58,7 @@ public:
     static constexpr const char* kSceneFile = "studio/Config.csb";
 
 private:
+    friend class engine::Creator;
     ConfigLayer() = default;
 
     void SetButtonsEnabled(bool enabled);

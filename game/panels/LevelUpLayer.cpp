@@ -3,8 +3,9 @@
 #include <map>
 #include <string>
 
-#include "engine/scene/Director.h"
+#include "engine/base/Create.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "game/app/CustomEvents.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
@@ -44,15 +45,7 @@ constexpr int kPaidOnTheButton = 1;
 
 }  // namespace
 
-LevelUpLayer* LevelUpLayer::Create() {
-    auto* layer = new LevelUpLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LevelUpLayer* LevelUpLayer::Create() { return engine::create<LevelUpLayer>(); }
 
 LevelUpLayer::~LevelUpLayer() { NotifyUnRegediter(); }
 

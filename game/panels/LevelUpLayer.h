@@ -50,6 +50,7 @@ public:
     static constexpr const char* kSceneFile = "studio/LevelUp.csb";
 
 private:
+    friend class engine::Creator;
     LevelUpLayer() = default;
 
     // The nodes belong to the panel's tree, which the layer keeps as a child.

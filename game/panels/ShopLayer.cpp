@@ -7,6 +7,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -87,15 +88,7 @@ struct ShopLayer::PlaceTab {
     std::function<void(int key)> Use;
 };
 
-ShopLayer* ShopLayer::Create() {
-    auto* layer = new ShopLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ShopLayer* ShopLayer::Create() { return engine::create<ShopLayer>(); }
 
 ShopLayer::~ShopLayer() { NotifyUnRegediter(); }
 

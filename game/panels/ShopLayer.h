@@ -160,6 +160,7 @@ public:
     static constexpr int kCrystalButtons = 6;
 
 private:
+    friend class engine::Creator;
     ShopLayer() = default;
 
     // The marks of one planet or building slot in a tab's list.

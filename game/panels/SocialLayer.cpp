@@ -1,5 +1,6 @@
 #include "game/panels/SocialLayer.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/host/AndroidEventMgr.h"
@@ -18,15 +19,7 @@ void sendSignedIn(ToAndroidEvent request) {
 
 }  // namespace
 
-SocialLayer* SocialLayer::Create() {
-    auto* layer = new SocialLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SocialLayer* SocialLayer::Create() { return engine::create<SocialLayer>(); }
 
 SocialLayer::~SocialLayer() { NotifyUnRegediter(); }
 

@@ -37,6 +37,7 @@ public:
     static constexpr const char* kSceneFile = "studio/Social.csb";
 
 private:
+    friend class engine::Creator;
     SocialLayer() = default;
 
     // The nodes belong to the panel's tree, which the layer keeps as a child.

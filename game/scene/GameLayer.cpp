@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
@@ -59,15 +60,7 @@ engine::Vec2 WorldPositionOf(engine::Node* node) {
 
 }  // namespace
 
-GameLayer* GameLayer::Create() {
-    auto* layer = new GameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameLayer* GameLayer::Create() { return engine::create<GameLayer>(); }
 
 GameLayer::~GameLayer() { NotifyUnRegediter(); }
 

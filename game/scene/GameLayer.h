@@ -206,6 +206,7 @@ public:
     void CheckWorldFullTimer(float dt);
 
 private:
+    friend class engine::Creator;
     GameLayer() = default;
 
     // A node of a scene file by name, of the kind the layer expects; see the header comment.

@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Device.h"
@@ -58,10 +59,13 @@ constexpr std::array<int, 6> kPayItemCoins = {100, 210, 550, 1200, 3000, 10000};
 
 bool IsKind(engine::PhysicsBody* body, int category) { return body->getCategoryBitmask() == category; }
 
-// The alien whose sprite carries `body` (the sprite's parent is the Alien).
+// The alien or food a body stands for: the field's aliens and foods name themselves the owners
+// of their bodies, and the category tells which of the two a body is.
 Alien* AlienOf(engine::PhysicsBody* body) {
-    engine::Node* sprite = body->getNode();
-    return sprite != nullptr ? dynamic_cast<Alien*>(sprite->getParent()) : nullptr;
+    return IsKind(body, kAlienCategory) ? static_cast<Alien*>(body->getOwner()) : nullptr;
+}
+Food* FoodOf(engine::PhysicsBody* body) {
+    return IsKind(body, kFoodCategory) ? static_cast<Food*>(body->getOwner()) : nullptr;
 }
 
 // 11 chances in 100 that the alien is poked by a contact.
@@ -76,13 +80,7 @@ void SendToHost(ToAndroidEvent id) { AndroidEventMgr::GetInstance()->SendMessage
 }  // namespace
 
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->initWithPhysics() || !scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createWith<GameScene>([](GameScene* scene) { return scene->initWithPhysics() && scene->init(); });
 }
 
 GameScene::~GameScene() {
@@ -439,11 +437,12 @@ bool GameScene::onCollisionContactBeginPre(engine::PhysicsContact& contact, engi
 
     // The alien turns to face the way it rolls.
     if (engine::PhysicsBody* mover = IsKind(a, kAlienCategory) ? a : IsKind(b, kAlienCategory) ? b : nullptr) {
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(mover->getNode())) {
-            if (mover->getVelocity().x > 20.0f)
-                sprite->setFlippedX(true);
-            else if (mover->getVelocity().x < -20.0f)
-                sprite->setFlippedX(false);
+        if (Alien* alien = AlienOf(mover); alien != nullptr && alien->getsprite() != nullptr) {
+            const float vx = mover->getVelocity().x;
+            if (vx > 20.0f)
+                alien->getsprite()->setFlippedX(true);
+            else if (vx < -20.0f)
+                alien->getsprite()->setFlippedX(false);
         }
     }
 
@@ -452,7 +451,7 @@ bool GameScene::onCollisionContactBeginPre(engine::PhysicsContact& contact, engi
                                     : IsKind(a, kAlienCategory) && IsKind(b, kFoodCategory) ? b
                                                                                             : nullptr;
     if (foodBody != nullptr) {
-        auto* food = dynamic_cast<Food*>(foodBody->getNode());
+        Food* food = FoodOf(foodBody);
         Alien* eater = AlienOf(foodBody == a ? b : a);
         if (food != nullptr) {
             alienMgr->AlienEatFood(food->getfoodData(), eater);

@@ -97,6 +97,7 @@ public:
     void onCollisionContactSeperate(engine::PhysicsContact& contact);
 
 private:
+    friend class engine::Creator;
     GameScene() = default;
 
     // Registers `callback` for the custom event and remembers the listener.

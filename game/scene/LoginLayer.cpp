@@ -1,9 +1,13 @@
 #include "game/scene/LoginLayer.h"
 
 #include <array>
+#include <iterator>
+#include <map>
 #include <thread>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -20,6 +24,8 @@ namespace {
 
 constexpr const char* kLoadingFile = "studio/Loading.csb";
 constexpr const char* kCheckLoadFinishKey = "CheckLoadFinish";
+constexpr const char* kLoadNextEffectKey = "LoadNextEffect";
+constexpr const char* kLoadTexturesKey = "LoadTextures";
 
 // The interface files of one language: the textures loaded in the background and the atlases
 // added once everything is in, in loading order.
@@ -70,15 +76,7 @@ EffectWorker& effectWorker() {
 
 }  // namespace
 
-LoginLayer* LoginLayer::Create() {
-    auto* layer = new LoginLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LoginLayer* LoginLayer::Create() { return engine::create<LoginLayer>(); }
 
 bool LoginLayer::init() {
     m_TotalFileSize = static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3;
@@ -98,18 +96,21 @@ bool LoginLayer::init() {
     DataDefine::GetInstance()->setLangeage(langeage);
     const LanguageFiles& files = FilesOf(langeage);
     if (langeage != eLangeage_TraditionalChinese) engine::log("%s", files.logName);
-    for (const char* texture : files.textures)
-        engine::TextureCache::getInstance().addImageAsync(
-            texture, [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
+    // Asked for in the loading screen's first frame, so that it shows before they decode.
+    scheduleOnce([this](float) {
+        for (const char* texture : FilesOf(DataDefine::GetInstance()->getLangeage()).textures)
+            engine::TextureCache::getInstance().addImageAsync(
+                texture, [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
+    }, 0.0f, kLoadTexturesKey);
 
     effectWorker().Join();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    LoadEffect(PersonalAudioEngine::GetInstance(), m_LoadedFileSize);
-#else
-    effectWorker().thread = std::thread(LoadEffect, PersonalAudioEngine::GetInstance(), m_LoadedFileSize);
-#endif
+    if (engine::WorkerThreads::isEnabled()) {
+        effectWorker().thread = std::thread(LoadEffect, PersonalAudioEngine::GetInstance(), m_LoadedFileSize);
+    } else {
+        schedule([this](float) { LoadNextEffect(); }, 0.0f, kLoadNextEffectKey);
+    }
 
-    schedule([this](float dt) { CheckLoadFinish(dt); }, 0.5f, kCheckLoadFinishKey);
+    schedule([this](float dt) { CheckLoadFinish(dt); }, 0.0f, kCheckLoadFinishKey);
     return true;
 }
 
@@ -118,6 +119,19 @@ void LoginLayer::LoadEffect(PersonalAudioEngine* audio, std::shared_ptr<std::ato
         audio->preloadEffect(path, [&loadedFileSize](const std::string& loaded) {
             EffectLoadCallback(loaded, *loadedFileSize);
         });
+}
+
+void LoginLayer::LoadNextEffect() {
+    PersonalAudioEngine* audio = PersonalAudioEngine::GetInstance();
+    const std::map<int, std::string>& sounds = audio->GetSoundMap();
+    if (m_NextEffect >= sounds.size()) {
+        unschedule(kLoadNextEffectKey);
+        return;
+    }
+    auto sound = std::next(sounds.begin(), static_cast<std::ptrdiff_t>(m_NextEffect++));
+    audio->preloadEffect(sound->second, [counter = m_LoadedFileSize](const std::string& loaded) {
+        EffectLoadCallback(loaded, *counter);
+    });
 }
 
 void LoginLayer::TextureLoadCallback(engine::Texture2D*, std::atomic<int>& loadedFileSize) {

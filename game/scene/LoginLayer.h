@@ -7,7 +7,8 @@
 // worker and the texture callbacks share only that counter (and the worker the sound table, read
 // only), so neither touches a layer that has already gone away. The worker is joined by
 // WaitForLoadEffect, which GameApp::Finish calls before it destroys the sound manager the worker
-// reads. "PreLoadFinish" is posted once.
+// reads. "PreLoadFinish" is posted once. Without worker threads (engine::WorkerThreads) the
+// sounds are preloaded on the main thread instead, one per frame, so the loading bar moves.
 #pragma once
 
 #include <atomic>
@@ -35,7 +36,9 @@ public:
     static void EffectLoadCallback(const std::string& path, std::atomic<int>& loadedFileSize);
     // Blocks until the sound preloading worker (if any) has finished.
     static void WaitForLoadEffect();
-    // Every 0.5 s on the main thread.
+    // Without worker threads, once a frame: preloads the next sound of the table.
+    void LoadNextEffect();
+    // Every frame on the main thread.
     void CheckLoadFinish(float dt);
 
     int getTotalFileSize() const { return m_TotalFileSize; }
@@ -43,10 +46,12 @@ public:
     engine::Node* getLoadingRoot() const { return m_LoadingRoot; }
 
 private:
+    friend class engine::Creator;
     LoginLayer() = default;
 
     engine::Node* m_LoadingRoot = nullptr;
     engine::Timeline* m_LoadingTimeline = nullptr;
     int m_TotalFileSize = 0;
+    std::size_t m_NextEffect = 0;  // without worker threads: the next sound to preload
     std::shared_ptr<std::atomic<int>> m_LoadedFileSize = std::make_shared<std::atomic<int>>(0);
 };

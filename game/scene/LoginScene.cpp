@@ -1,5 +1,6 @@
 #include "game/scene/LoginScene.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -8,15 +9,7 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/LoginLayer.h"
 
-LoginScene* LoginScene::create() {
-    auto* scene = new LoginScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+LoginScene* LoginScene::create() { return engine::create<LoginScene>(); }
 
 LoginScene::~LoginScene() { engine::log("~LoginScene"); }
 

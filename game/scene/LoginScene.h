@@ -27,6 +27,7 @@ public:
     void setloginLayer(LoginLayer* layer) { m_LoginLayer = layer; }
 
 private:
+    friend class engine::Creator;
     LoginScene() = default;
 
     LoginLayer* m_LoginLayer = nullptr;

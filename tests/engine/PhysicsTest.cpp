@@ -79,6 +79,34 @@ TEST_F(PhysicsTest, BodyFallsOntoAStaticBoxAndRestsOnIt) {
     EXPECT_NEAR(node->getPhysicsBody()->getVelocity().y, 0.0f, 1.0f);
 }
 
+TEST_F(PhysicsTest, RestingBodiesSleepUntilGravityChangesOrSleepingIsTurnedOff) {
+    world()->setGravity(Vec2(0, -600));
+    floor(0.0f);
+    world()->setRestingSleep(0.5f, 30.0f);
+    Node* left = place(ball(10), Vec2(100, 80));
+    Node* right = place(ball(10), Vec2(300, 80));
+    auto sleeping = [](Node* node) { return cpBodyIsSleeping(node->getPhysicsBody()->getCpBody()) != 0; };
+    steps(30);
+    EXPECT_FALSE(sleeping(left)) << "still settling";
+    steps(90);
+    EXPECT_TRUE(sleeping(left));
+    EXPECT_TRUE(sleeping(right));
+    EXPECT_NEAR(left->getPositionY(), 60.0f, 1.0f);
+
+    world()->setRestingSleep(0.0f, 30.0f);
+    EXPECT_FALSE(sleeping(right)) << "turning sleeping off wakes the sleepers";
+    steps(120);
+    EXPECT_FALSE(sleeping(right));
+
+    world()->setRestingSleep(0.5f, 30.0f);
+    steps(60);
+    ASSERT_TRUE(sleeping(left));
+    world()->setGravity(Vec2(600, -600));
+    steps(10);
+    EXPECT_FALSE(sleeping(left)) << "a change of gravity wakes everything";
+    EXPECT_GT(left->getPositionX(), 101.0f);
+}
+
 TEST_F(PhysicsTest, ReboundSpeedFollowsTheRestitution) {
     // Elasticity of a pair is the product of both shapes'; the floor is fully elastic.
     struct Case {

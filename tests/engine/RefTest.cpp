@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
@@ -76,6 +77,52 @@ TEST(RefPtr, RetainsCopiesMovesAndReleases) {
         EXPECT_EQ(deaths, 0);
     }
     EXPECT_EQ(deaths, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Made only through create: its constructor and init are not public.
+class Made : public engine::Ref {
+public:
+    static int deaths;
+    int value = 0;
+
+private:
+    friend class engine::Creator;
+    Made() = default;
+    explicit Made(int value) : value(value) {}
+    ~Made() override { ++deaths; }
+    bool init(int wanted, bool succeed) {
+        value = wanted;
+        return succeed;
+    }
+};
+int Made::deaths = 0;
+
+TEST(Create, InitialisesOrConstructsAndHandsTheObjectToThePool) {
+    auto& pool = engine::AutoreleasePool::getInstance();
+    pool.clear();
+    Made::deaths = 0;
+
+    Made* initialised = engine::create<Made>(7, true);
+    ASSERT_NE(initialised, nullptr);
+    EXPECT_EQ(initialised->value, 7);
+    Made* constructed = engine::create<Made>(3);
+    EXPECT_EQ(constructed->value, 3);
+    Made* empty = engine::create<Made>();
+    EXPECT_EQ(empty->value, 0);
+    EXPECT_EQ(engine::createWith<Made>([](Made* made) { return made->value == 0; })->value, 0);
+    EXPECT_EQ(Made::deaths, 0);
+
+    EXPECT_EQ(engine::create<Made>(9, false), nullptr) << "a failed init gives null";
+    EXPECT_EQ(engine::createWith<Made>([](Made*) { return false; }), nullptr);
+    EXPECT_EQ(Made::deaths, 2) << "and deletes the object at once";
+
+    for (Made* made : {initialised, constructed, empty}) EXPECT_EQ(made->getReferenceCount(), 1u);
+    pool.clear();
+    EXPECT_EQ(Made::deaths, 6) << "everything made was in the pool";
 }
 
 }  // namespace

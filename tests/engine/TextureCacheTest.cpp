@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/scene/Director.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OffscreenRenderer.h"
 #include "tests/support/RenderAssets.h"
 
 using engine::Director;
@@ -89,6 +92,76 @@ TEST_F(TextureCacheTest, FailedLoadsLogOneLineAndAnswerNull) {
     EXPECT_EQ(got[0], nullptr);
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.contains("image/junk.png"));
+}
+
+TEST_F(TextureCacheTest, AddImagesLoadsEveryPictureAtOnceWithOrWithoutWorkers) {
+    assets_.writeImage("image/c.png", Image(3, 5, {7, 7, 7, 255}));
+    for (bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "worker threads" : "main thread only");
+        engine::WorkerThreads::setEnabled(threads);
+        testing_support::LogCapture log;
+        Texture2D* cached = cache_.addImage("image/a.png");
+        cache_.addImages({"image/a.png", "image/b.png", "image/missing.png", "image/c.png", "image/b.png"});
+        EXPECT_EQ(cache_.getTextureForKey("image/a.png"), cached) << "a cached picture is not decoded again";
+        ASSERT_NE(cache_.getTextureForKey("image/b.png"), nullptr);
+        ASSERT_NE(cache_.getTextureForKey("image/c.png"), nullptr);
+        EXPECT_EQ(cache_.getTextureForKey("image/c.png")->getImage().getPixel(2, 4), engine::Color4B(7, 7, 7, 255));
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("image/missing.png"));
+        cache_.removeAllTextures();
+    }
+    engine::WorkerThreads::setEnabled(true);
+}
+
+TEST_F(TextureCacheTest, WithoutWorkerThreadsAsyncLoadsDecodeOnePerFrameInOrder) {
+    engine::WorkerThreads::setEnabled(false);
+    std::vector<std::string> got;
+    auto record = [&](const char* name) {
+        return [&got, name](Texture2D* texture) { got.push_back(texture ? name : "null"); };
+    };
+    cache_.addImageAsync("image/a.png", record("a"));
+    cache_.addImageAsync("image/b.png", record("b"));
+    cache_.addImageAsync("image/a.png", record("a again"));
+    cache_.waitForPendingDecodes();  // nothing to wait for: no worker
+    EXPECT_TRUE(got.empty());
+    frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "a again"}));
+    frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "a again", "b"}));
+    frame();
+    EXPECT_EQ(got.size(), 3u);
+
+    cache_.addImageAsync("image/missing.png", record("missing"));
+    cache_.waitForQuit();
+    frame();
+    EXPECT_EQ(got.size(), 3u) << "a dropped request is never answered";
+    cache_.addImageAsync("image/c-missing.png", record("c"));
+    frame();
+    EXPECT_EQ(got.back(), "null") << "and does not hold up the next one";
+    engine::WorkerThreads::setEnabled(true);
+}
+
+TEST_F(TextureCacheTest, FilePicturesLetTheirPixelsGoOnceUploadedAndDecodeThemAgainWhenNeeded) {
+    Texture2D* texture = cache_.addImage("image/a.png");
+    engine::RefPtr<Texture2D> made = Texture2D::createWithImage(Image(2, 2, {5, 6, 7, 255}));
+    {
+        testing_support::OffscreenRenderer first(8, 8);
+        ASSERT_NE(texture->getSDLTexture(first.renderer()), nullptr);
+        ASSERT_NE(made->getSDLTexture(first.renderer()), nullptr);
+        EXPECT_FALSE(texture->hasPixels()) << "the device holds them";
+        EXPECT_TRUE(made->hasPixels()) << "a picture made in memory has no file to come back from";
+        EXPECT_EQ(texture->getPixelsWide(), 4);
+        EXPECT_EQ(texture->getImage().getPixel(3, 1), engine::Color4B(1, 2, 3, 255));
+    }
+    {
+        testing_support::OffscreenRenderer second(8, 8);
+        ASSERT_NE(texture->getSDLTexture(second.renderer()), nullptr) << "uploaded again from the file";
+        EXPECT_FALSE(texture->hasPixels());
+        EXPECT_EQ(texture->getOpaqueBounds(engine::Rect(0, 0, 4, 2), 0.5f), engine::Rect(0, 0, 4, 2));
+    }
+    testing_support::OffscreenRenderer third(8, 8);
+    ASSERT_NE(texture->getSDLTexture(third.renderer()), nullptr);
+    EXPECT_TRUE(texture->hasPixels()) << "clipping reads its alpha every frame: it keeps them";
 }
 
 TEST_F(TextureCacheTest, WaitForQuitDropsQueuedRequests) {

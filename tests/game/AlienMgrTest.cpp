@@ -84,8 +84,12 @@ TEST_F(AlienMgrTest, AFullFieldBouncesLessUntilASaleEmptiesIt) {
     for (int i = 0; i < 11; ++i) aliens.push_back(add(0, 5, Vec2(60.0f * i, 300)));
     EXPECT_EQ(mgr()->getAllAlienTotalArea(), 475904);
     EXPECT_FLOAT_EQ(restitutionOf(aliens[0]), 1.0f);
+    EXPECT_EQ(world()->getRestingSleepSeconds(), 0.0f);
     aliens.push_back(add(0, 5, Vec2(360, 900)));  // 519168: full
     for (Alien* alien : aliens) EXPECT_FLOAT_EQ(restitutionOf(alien), 0.5f);
+    EXPECT_GT(world()->getRestingSleepSeconds(), 0.0f) << "a full field's resting aliens sleep";
+    aliens.push_back(add(0, 1, Vec2(360, 1000)));
+    EXPECT_FLOAT_EQ(restitutionOf(aliens.back()), 0.5f) << "an alien joining a full field";
     mgr()->RefreshAllAlienArea();
     EXPECT_FLOAT_EQ(restitutionOf(aliens[3]), 0.5f);
 
@@ -93,8 +97,9 @@ TEST_F(AlienMgrTest, AFullFieldBouncesLessUntilASaleEmptiesIt) {
     int soldLv = 0;
     Vec2 soldAt;
     EXPECT_TRUE(mgr()->SellClick(touchAt(Vec2(360, 900)), sold, soldLv, soldAt));
-    EXPECT_EQ(mgr()->getAllAlienTotalArea(), 475904);
+    EXPECT_EQ(mgr()->getAllAlienTotalArea(), 475904 + 676);
     for (Alien* alien : mgr()->getAlienVec()) EXPECT_FLOAT_EQ(restitutionOf(alien), 1.0f);
+    EXPECT_EQ(world()->getRestingSleepSeconds(), 0.0f);
 }
 
 // A fresh manager's total is exactly 504000 until it is counted; the checks part there.

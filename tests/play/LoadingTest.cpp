@@ -2,6 +2,8 @@
 // load, missing files, and the back key while loading.
 #include <algorithm>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/WorkerThreads.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/scene/LoginLayer.h"
@@ -14,6 +16,12 @@ using testing_support::PlayFixture;
 
 class LoadingTest : public PlayFixture {
 protected:
+    // Launches in English and answers the loading scene, kept alive after it hands over.
+    engine::RefPtr<LoginScene> LaunchToLoadingScene() {
+        AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
+        if (!GameAppNativeInit()->onLaunch()) return nullptr;
+        return engine::RefPtr<LoginScene>(dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()));
+    }
     int LinesEqualTo(const std::string& text) const {
         return static_cast<int>(std::count(log_.lines().begin(), log_.lines().end(), text));
     }
@@ -50,11 +58,8 @@ TEST_F(LoadingTest, HostLanguageTextSelectsTheLanguageAndItsAtlases) {
 }
 
 TEST_F(LoadingTest, GameSceneComesOnlyAfterEveryTextureAndSoundIsCounted) {
-    AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
-    ASSERT_TRUE(GameAppNativeInit()->onLaunch());
-    auto* login = dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene());
+    engine::RefPtr<LoginScene> login = LaunchToLoadingScene();
     ASSERT_NE(login, nullptr);
-    login->retain();
     const int total = login->getloginLayer()->getTotalFileSize();
     EXPECT_EQ(total, static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3);
     EXPECT_TRUE(log_.contains("m_TotalFileSize = " + std::to_string(total)));
@@ -68,7 +73,27 @@ TEST_F(LoadingTest, GameSceneComesOnlyAfterEveryTextureAndSoundIsCounted) {
     ASSERT_NE(scene(), nullptr);
     EXPECT_GE(loadedBeforeLastFrame, total);
     EXPECT_EQ(login->getloginLayer()->getLoadedFileSize(), total);
-    login->release();
+}
+
+// Without worker threads (a browser build without them) everything loads on the main thread, one
+// picture and one sound a frame, so the loading screen keeps drawing and its count keeps rising.
+TEST_F(LoadingTest, WithoutWorkerThreadsLoadingSpreadsOverFramesAndStillFinishes) {
+    engine::WorkerThreads::setEnabled(false);
+    engine::RefPtr<LoginScene> login = LaunchToLoadingScene();
+    ASSERT_NE(login, nullptr);
+    const int total = login->getloginLayer()->getTotalFileSize();
+    std::vector<int> counts;
+    for (int i = 0; i < 1000 && scene() == nullptr; ++i) {
+        counts.push_back(login->getloginLayer()->getLoadedFileSize());
+        engine::Director::getInstance()->mainLoop(kFrame);
+    }
+    engine::WorkerThreads::setEnabled(true);
+    ASSERT_NE(scene(), nullptr) << "the game scene never came";
+    EXPECT_EQ(login->getloginLayer()->getLoadedFileSize(), total);
+    EXPECT_EQ(counts.front(), 0);
+    for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i] - counts[i - 1], 2) << "frame " << i;
+    EXPECT_GE(counts.size(), static_cast<std::size_t>(total) / 2);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("image/common_ui_eng.plist"));
 }
 
 TEST_F(LoadingTest, MissingFilesStillCountAsLoaded) {
