@@ -21,6 +21,7 @@
 #include "desktop/LanguageMemory.h"
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
+#include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -319,6 +320,8 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths({assets});
+    // The player tilts with the arrow keys or W A S D here, so the content names those.
+    engine::Device::setTiltByKeys(true);
     files.setWritablePath(options.dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : options.dataDir);
     std::string problem;
     if (!engine::FileUtils::canWriteIn(files.getWritablePath(), &problem)) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/base/Log.h"
+#include "engine/events/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
@@ -94,7 +95,9 @@ Node* makeButton(const JsonFields& f, const std::string&) {
 }
 
 Node* makeTextBMFont(const JsonFields& f, const std::string&) {
-    return ui::TextBMFont::create(f.getString("text", ""), f.getString("font", ""));
+    ui::TextBMFont* text = ui::TextBMFont::create(f.getString("text", ""), f.getString("font", ""));
+    if (text) text->setMaxWidth(f.getFloat("maxWidth", 0.0f));
+    return text;
 }
 
 Node* makeLoadingBar(const JsonFields& f, const std::string&) {
@@ -172,6 +175,15 @@ std::string describe(const rapidjson::Value& json, const std::string& file) {
     return file + ": node \"" + shown + "\"";
 }
 
+// A child marked "tiltBy": "keys" is only for devices the player tilts with keys, one marked
+// "sensor" only for those tilted by their own sensor; unmarked children are for every device.
+bool forThisDevice(const rapidjson::Value& json) {
+    auto found = json.FindMember("tiltBy");
+    if (found == json.MemberEnd() || !found->value.IsString()) return true;
+    std::string by = found->value.GetString();
+    return by == (Device::isTiltByKeys() ? "keys" : "sensor");
+}
+
 Node* buildNode(const rapidjson::Value& json, const std::string& file) {
     std::string context = describe(json, file);
     JsonFields f(json, context);
@@ -199,6 +211,7 @@ Node* buildNode(const rapidjson::Value& json, const std::string& file) {
                 log("%s: a child that is not an object was skipped", context.c_str());
                 continue;
             }
+            if (!forThisDevice(childJson)) continue;
             Node* child = buildNode(childJson, file);
             if (pageView) pageView->addPage(child);
             else node->addChild(child, child->getLocalZOrder());

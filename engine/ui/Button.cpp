@@ -48,12 +48,34 @@ SpriteFrame* Button::getShownFrame() const {
     return normal_.get();
 }
 
+bool Button::showsPressedLook() const { return isHighlighted() && isEnabled() && isBright() && pressedScale_ != 1.0f; }
+
+void Button::visit(Renderer* renderer, const AffineTransform& parentToWorld, const DrawState& parent) {
+    bool ownDisabled = disabled_ && disabled_ != normal_;
+    if ((!isEnabled() || !isBright()) && !ownDisabled) {
+        Widget::visit(renderer, parentToWorld, parent.combine(DISABLED_OPACITY, Widget::DIMMED_COLOR));
+        return;
+    }
+    if (!showsPressedLook()) {
+        Widget::visit(renderer, parentToWorld, parent);
+        return;
+    }
+    // Held: the whole button shrinks about its centre (in the parent's space), pictures and all.
+    const Size& size = getContentSize();
+    Vec2 centre = getNodeToParentTransform().apply({size.width / 2, size.height / 2});
+    AffineTransform zoom = AffineTransform::concat(
+        AffineTransform::translation(centre.x, centre.y),
+        AffineTransform::concat(AffineTransform{pressedScale_, 0, 0, pressedScale_, 0, 0},
+                                AffineTransform::translation(-centre.x, -centre.y)));
+    bool ownPressed = pressed_ && pressed_ != normal_;
+    Widget::visit(renderer, AffineTransform::concat(parentToWorld, zoom),
+                  ownPressed ? parent : parent.combine(255, PRESSED_COLOR));
+}
+
 void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     SpriteFrame* frame = getShownFrame();
     if (!frame) return;
-    // Held, with no pressed picture of its own, the button shows its normal one scaled.
-    bool zoomed = isHighlighted() && isEnabled() && isBright() && (!pressed_ || pressed_ == normal_);
-    drawStretched(picture_.get(), frame, zoomed ? pressedScale_ : 1.0f, renderer, nodeToWorld, state);
+    drawStretched(picture_.get(), frame, 1.0f, renderer, nodeToWorld, state);
 }
 
 }  // namespace engine::ui

@@ -28,13 +28,21 @@ void TextBMFont::setString(const std::string& text) {
     fitToText();
 }
 
+void TextBMFont::setMaxWidth(float width) {
+    maxWidth_ = width > 0.0f ? width : 0.0f;
+    fitToText();
+}
+
 void TextBMFont::fitToText() {
-    adaptContentSize(label_ ? label_->getContentSize() : Size::ZERO);
+    Size size = label_ ? label_->getContentSize() : Size::ZERO;
+    fitScale_ = maxWidth_ > 0.0f && size.width > maxWidth_ ? maxWidth_ / size.width : 1.0f;
+    adaptContentSize(Size(size.width * fitScale_, size.height * fitScale_));
 }
 
 void TextBMFont::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!label_) return;
     label_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    label_->setScale(fitScale_);
     drawInner(label_.get(), renderer, nodeToWorld, state);
 }
 

@@ -1,5 +1,8 @@
 #include "game/audio/PersonalAudioEngine.h"
 
+#include <chrono>
+#include <iterator>
+
 const std::string PersonalAudioEngine::MUSIC_FOLDER = "music";
 
 namespace {
@@ -20,6 +23,22 @@ constexpr SoundRow kSoundTable[] = {
     {SoundId::Touch_2, "music/07_Touch_2.ogg"},
     {SoundId::QuickTaps, "music/08_AKiTa.ogg"},
 };
+
+// Pitch and gain of successive pokes heard: close enough to be one sound, different enough that a
+// run of them does not drone.
+struct PokeVariant {
+    float pitch;
+    float gain;
+};
+constexpr PokeVariant kPokeVariants[] = {
+    {1.00f, 0.90f}, {1.08f, 0.75f}, {0.94f, 0.85f}, {1.04f, 0.70f}, {0.97f, 0.80f},
+};
+
+bool IsPoke(int id) { return id >= 5 && id <= 7; }
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -42,6 +61,15 @@ bool PersonalAudioEngine::getEnableVoice() { return m_EnableVoice; }
 void PersonalAudioEngine::playSound(int id, bool loop) {
     auto found = m_SoundMap.find(id);
     if (found == m_SoundMap.end()) return;
+    if (!loop && IsPoke(id)) {
+        const double now = m_Seconds != nullptr ? m_Seconds() : SteadySeconds();
+        if (m_PokeHeard && now - m_LastPoke < kPokeGap) return;
+        m_PokeHeard = true;
+        m_LastPoke = now;
+        const PokeVariant& variant = kPokeVariants[m_PokeVariant++ % std::size(kPokeVariants)];
+        m_LoopEffects[id] = getEngine()->playEffect(found->second, false, variant.pitch, 0.0f, variant.gain);
+        return;
+    }
     m_LoopEffects[id] = getEngine()->playEffect(found->second, loop, 1.0f, 0.0f, 1.0f);
 }
 

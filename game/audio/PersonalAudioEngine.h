@@ -2,7 +2,10 @@
 // (sound ids 1 to 8 and their files under "music/"), so callers play sounds by id, and the sound
 // switch of the settings panel, which works only through the engine's two volumes: on is 1.0, off
 // is 0.0, and sounds started while it is off play at volume 0. The switch is not stored; every
-// start begins with sound on. Ids outside the table are ignored. Main thread only, except
+// start begins with sound on. Ids outside the table are ignored. The three poke sounds (5 to 7)
+// are one effect heard often on a crowded field: a poke that starts within kPokeGap seconds of
+// the last poke that was heard is skipped, and each poke heard takes the next pitch and gain of a
+// short cycle, so a busy field stays a light patter. Main thread only, except
 // preloadEffect, which the loading scene calls from its worker while the table is only read.
 #pragma once
 
@@ -25,8 +28,16 @@ public:
 
     // Plays the sound as an effect (pitch 1, pan 0, gain 1) and remembers its engine effect id
     // under the sound id, replacing the one of an earlier play.
+    // A poke (5 to 7, not looping) too soon after the last one heard is skipped.
     void playSound(int id, bool loop = false);
     void playSound(SoundId id, bool loop = false) { playSound(static_cast<int>(id), loop); }
+
+    // The least time between two poke sounds heard, in seconds (at most about 3 a second).
+    static constexpr double kPokeGap = 0.32;
+    // Where pokes read the time, in seconds on any steady scale (default: the steady clock);
+    // tests set their own.
+    using SecondsSource = double (*)();
+    void setSecondsSource(SecondsSource source) { m_Seconds = source; }
     // Plays MUSIC_FOLDER/name once.
     void playSound(const std::string& name);
     // Stops the last play of the sound id and forgets it.
@@ -60,6 +71,10 @@ private:
     bool m_EnableVoice = false;
     std::map<int, std::string> m_SoundMap;
     std::map<int, unsigned int> m_LoopEffects;
+    SecondsSource m_Seconds = nullptr;
+    double m_LastPoke = 0.0;
+    bool m_PokeHeard = false;
+    unsigned m_PokeVariant = 0;
 };
 
 // Plays a sound of the table once: what every button, sale and poke calls.

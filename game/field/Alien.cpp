@@ -140,6 +140,18 @@ void Alien::OnTouch() {
     m_sprite->runAction(wobble);
 }
 
+void Alien::Pop() {
+    if (!m_sprite) return;
+    m_sprite->stopActionByTag(kPopActionTag);
+    float s = DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
+    m_sprite->setScale(s * 0.7f);
+    engine::Action* pop = engine::Sequence::create(engine::ScaleTo::create(0.1f, s * 1.45f),
+                                                   engine::ScaleTo::create(0.08f, s * 0.9f),
+                                                   engine::ScaleTo::create(0.07f, s));
+    pop->setTag(kPopActionTag);
+    m_sprite->runAction(pop);
+}
+
 bool Alien::AddTimeAge(int seconds) {
     if (isDead()) return false;
     m_theFieldAlienData.HaveNutrientTime = SaturatingAdd(m_theFieldAlienData.HaveNutrientTime, seconds);
@@ -168,6 +180,7 @@ void Alien::SetLv(int lv) {
     m_theFieldAlienData.HaveNutrientTime = 0;
     m_theFieldAlienData.NotHaveNutrientTime = 0;
     if (m_sprite) m_sprite->stopActionByTag(kWobbleActionTag);
+    if (m_sprite) m_sprite->stopActionByTag(kPopActionTag);
     applyLevelScale();
     ReSetPhysicsBody();
     RefreshMass();
@@ -186,6 +199,7 @@ void Alien::ResetAlien(const AlienData* alienData, int lv) {
     if (m_sprite) m_sprite->setSpriteFrame(alienData->PicName);
     if (isDead()) m_theFieldAlienData.AlienLv = lv > 2 ? 3 : 2;
     if (m_sprite) m_sprite->stopActionByTag(kWobbleActionTag);
+    if (m_sprite) m_sprite->stopActionByTag(kPopActionTag);
     applyLevelScale();
     ReSetPhysicsBody();
     RefreshMass();

@@ -24,6 +24,7 @@ public:
     static constexpr float kBaseHeight = 109.0f;
     static constexpr int kRotateActionTag = 10;
     static constexpr int kWobbleActionTag = 100;
+    static constexpr int kPopActionTag = 101;
     static constexpr int kCategoryBitmask = 5;
     static constexpr int kContactTestBitmask = 5;
 
@@ -64,6 +65,9 @@ public:
     engine::Rect getCollisionArea() const;
     // The poke: a squash-and-stretch wobble with one of the sounds 5-7, unless one is running.
     void OnTouch();
+    // A quick swell and settle of the picture after a merge or a split, so the change reads
+    // even at level 1; it ends at the level's scale, and a level or type change ends it at once.
+    void Pop();
 
     // Adds nourished time; returns CanChgState (false, unchanged, for the dead type).
     bool AddTimeAge(int seconds);

@@ -1,5 +1,6 @@
 #include "game/field/AlienMgr.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
@@ -280,9 +282,11 @@ void AlienMgr::AlienAction(eHitType hitType, Alien* alien, Alien* partner) {
             alien->SetPhysicsMaterial(materialForTotal());
         }
         eAlienType childType = data->GetRandomAlienSynthesisType(type);
-        AddAlien(TheFieldAlienData(), data->GetAlienData(childType), alien->getsprite()->getPosition());
+        Alien* child = AddAlien(TheFieldAlienData(), data->GetAlienData(childType), alien->getsprite()->getPosition());
         alien->setCanChgState(false);
         ShowAlienActionSprite(eAlienAction_Split, alien->getsprite()->getPosition());
+        PopAlien(alien);
+        PopAlien(child);
         break;
     }
     case eAlienAction_Mix: {
@@ -296,6 +300,7 @@ void AlienMgr::AlienAction(eHitType hitType, Alien* alien, Alien* partner) {
         m_AllAlienTotalArea += GetAlienArea(1) - before;
         DestroyAlien(partner);
         ShowAlienActionSprite(eAlienAction_Mix, alien->getsprite()->getPosition());
+        PopAlien(alien);
         break;
     }
     }
@@ -312,6 +317,23 @@ void AlienMgr::ShowAlienActionSprite(eAlienAction action, engine::Vec2 pos) {
     addChild(status);
     status->runAction(engine::Sequence::create(engine::ScaleTo::create(0.5f, 1.2f), engine::FadeOut::create(1.0f),
                                                engine::RemoveSelf::create()));
+}
+
+void AlienMgr::PopAlien(Alien* alien) {
+    if (!alien || !alien->getsprite()) return;
+    alien->Pop();
+    // A ring bursting from the alien, never smaller than a fingertip so a level-1 change shows.
+    engine::Sprite* burst = engine::Sprite::createWithSpriteFrameName("pop_burst.png");
+    if (!burst || burst->getContentSize().width <= 0) return;
+    const engine::Sprite* sprite = alien->getsprite();
+    float across = std::max(sprite->getContentSize().width * sprite->getScaleX() * 1.5f, kPopBurstMinimum);
+    float scale = across / burst->getContentSize().width;
+    burst->setPosition(sprite->getPosition());
+    burst->setScale(scale * 0.45f);
+    addChild(burst);
+    burst->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(0.2f, scale), engine::FadeOut::create(0.35f)),
+        engine::RemoveSelf::create()));
 }
 
 // --- feeding ----------------------------------------------------------------------------------

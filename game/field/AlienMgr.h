@@ -30,6 +30,8 @@ public:
     // The field is full when the total area is above 503999 (the feeding checks: above 504000).
     static constexpr int kFullFieldArea = 504000;
     static constexpr int kSplitCrowdLimit = 25;
+    // The least width of the ring that bursts from a merged or split alien, in points.
+    static constexpr float kPopBurstMinimum = 72.0f;
     static constexpr engine::PhysicsMaterial kFullMaterial{0.0f, 0.5f, 0.0f};
     static constexpr engine::PhysicsMaterial kNormalMaterial{0.0f, 1.0f, 0.0f};
 
@@ -84,6 +86,8 @@ public:
     bool SellClick(engine::Touch* touch, const AlienData*& alienData, int& alienLv, engine::Vec2& pos);
     // The status picture of a reaction at `pos`: grows, fades out, removes itself.
     void ShowAlienActionSprite(eAlienAction action, engine::Vec2 pos);
+    // The merged or split alien swells and settles, and a ring bursts from it.
+    void PopAlien(Alien* alien);
 
 protected:
     friend class engine::Creator;

@@ -19,15 +19,19 @@ using engine::ui::Widget;
 namespace {
 
 // The picture of a reward item.
-const std::map<int, const char*> kItemPictures = {
-    // ItemType  frame
-    {0, "coin.png"},
-    {1, "Food_01.png"},
-    {2, "Food_02.png"},
-    {3, "Food_03.png"},
-    {4, "Food_04.png"},
-    {5, "Food_05.png"},
-    {6, "Food_06.png"},
+struct ItemPictures {
+    const char* picture;
+    const char* name;  // the item's name, so a food reward says which food it is
+};
+const std::map<int, ItemPictures> kItemPictures = {
+    // ItemType  picture  name
+    {0, {"coin.png", "txt_reward_coins.png"}},
+    {1, {"Food_01.png", "FoodName_01.png"}},
+    {2, {"Food_02.png", "FoodName_02.png"}},
+    {3, {"Food_03.png", "FoodName_03.png"}},
+    {4, {"Food_04.png", "FoodName_04.png"}},
+    {5, {"Food_05.png", "FoodName_05.png"}},
+    {6, {"Food_06.png", "empty.png"}},
 };
 
 // The host request that precedes a reward paid after the host's answer.
@@ -66,6 +70,7 @@ bool LevelUpLayer::init() {
     m_ItemPic = file.Find<engine::Sprite>(m_RootNode, "ItemPic");
     m_ItemNum = file.Find<engine::ui::TextBMFont>(m_RootNode, "ItemNum");
     m_RewardLabel = file.Find<engine::Sprite>(m_RootNode, "RewardLabel");
+    m_ItemName = file.Find<engine::Sprite>(m_RootNode, "ItemName");
 
     SceneBinder::OnTouch(m_CloseBtn, this, &LevelUpLayer::OnCloseBtnClick);
     SceneBinder::OnTouch(m_GetBtn, this, &LevelUpLayer::OnGetBtnClick);
@@ -89,7 +94,10 @@ bool LevelUpLayer::RefreshUi() {
     m_LevelUpRewardIndex = level;
 
     auto picture = kItemPictures.find(reward->ItemType);
-    if (picture != kItemPictures.end()) m_ItemPic->setSpriteFrame(picture->second);
+    if (picture != kItemPictures.end()) {
+        m_ItemPic->setSpriteFrame(picture->second.picture);
+        m_ItemName->setSpriteFrame(picture->second.name);
+    }
     m_ItemNum->setString(NumberToStdString(reward->Num));
 
     bool mustTake = reward->GetType == kPaidOnTheButton;

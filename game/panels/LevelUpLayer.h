@@ -62,6 +62,7 @@ private:
     engine::ui::TextBMFont* m_ItemNum = nullptr;
     engine::Sprite* m_RewardLabel = nullptr;
     int m_LevelUpRewardIndex = -1;
+    engine::Sprite* m_ItemName = nullptr;  // the reward item's name under its picture
 
     engine::Node* m_RootNode = nullptr;
     engine::RefPtr<engine::Timeline> m_Timeline;

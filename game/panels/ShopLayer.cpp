@@ -207,6 +207,8 @@ bool ShopLayer::init() {
     m_PlanetInfoNodes.HaveMark = file.Find<engine::Node>(m_PlanetInfo, "PlanetHave");
     m_PlanetInfoNodes.BuyBtnNode = file.Find<engine::Node>(m_PlanetInfo, "BuyBtnNode");
     m_PlanetInfoNodes.UseBtnNode = file.Find<engine::Node>(m_PlanetInfo, "UseBtnNode");
+    m_PlanetInfoNodes.NeedLvTag = file.Find<engine::Node>(m_PlanetInfo, "NeedLvTag");
+    m_PlanetInfoNodes.NeedLvLabel = file.Find<TextBMFont>(m_PlanetInfo, "NeedLvLabel");
     bind(m_PlanetBackground, &ShopLayer::OnPlanetInfoCloseBtnClick);
     bind(m_PlanetInfoCancelBtn, &ShopLayer::OnPlanetInfoCloseBtnClick);
     bind(m_PlanetInfoBuyBtn, &ShopLayer::OnPlanetInfoBuyBtnClick);
@@ -224,6 +226,8 @@ bool ShopLayer::init() {
     m_BuildInfoNodes.HaveMark = file.Find<engine::Node>(m_BuildInfo, "BuildHave");
     m_BuildInfoNodes.BuyBtnNode = file.Find<engine::Node>(m_BuildInfo, "BuyBtnNode");
     m_BuildInfoNodes.UseBtnNode = file.Find<engine::Node>(m_BuildInfo, "UseBtnNode");
+    m_BuildInfoNodes.NeedLvTag = file.Find<engine::Node>(m_BuildInfo, "NeedLvTag");
+    m_BuildInfoNodes.NeedLvLabel = file.Find<TextBMFont>(m_BuildInfo, "NeedLvLabel");
     bind(m_BuildBackground, &ShopLayer::OnBuildInfoCloseBtnClick);
     bind(m_BuildInfoCancelBtn, &ShopLayer::OnBuildInfoCloseBtnClick);
     bind(m_BuildInfoBuyBtn, &ShopLayer::OnBuildInfoBuyBtnClick);
@@ -357,6 +361,7 @@ void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
         nodes.UseBtnNode->setVisible(true);
         nodes.BuyBtnNode->setVisible(false);
         tab.UseBtn->setBright(!inUse);
+        nodes.NeedLvTag->setVisible(false);
         tab.NoneGemPic->setVisible(false);
         tab.CoinBarNode->setVisible(false);
     } else {
@@ -371,6 +376,9 @@ void ShopLayer::RefreshPlaceTab(const PlaceTab& tab) {
         tab.CoinBarNode->setVisible(!(after < 0));
         tab.BuyBtn->setBright(!(after < 0));
         tab.BuyBtn->setEnabled(level >= row->NeedPlayerLv);
+        // A locked item says which level it needs; the disabled buy button alone does not.
+        nodes.NeedLvTag->setVisible(level < row->NeedPlayerLv);
+        setText(nodes.NeedLvLabel, row->NeedPlayerLv);
     }
     setText(nodes.CoinLabel, row->Price);
     nodes.Pic->setSpriteFrame(*row->PicName);

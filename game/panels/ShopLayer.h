@@ -184,6 +184,8 @@ private:
         engine::Node* HaveMark = nullptr;
         engine::Node* BuyBtnNode = nullptr;
         engine::Node* UseBtnNode = nullptr;
+        engine::Node* NeedLvTag = nullptr;  // planets and buildings: why a locked item cannot be bought
+        engine::ui::TextBMFont* NeedLvLabel = nullptr;
     };
     // A planet or building row, and everything in which the two tabs and popups differ.
     struct PlaceRow;

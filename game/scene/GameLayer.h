@@ -1,34 +1,35 @@
-// GameLayer: the heads-up layer of the main screen. It loads the main screen's scene files and
-// binds their widgets by name, owns the alien manager (the field) and restores the saved aliens
-// into it, shows coins, level, level progress and the energy countdown, and hosts the main
-// screen's small overlays: the energy list, the food list, the message box, the energy change
-// dialog, the social panel and the new-player guides. It routes touches on the field to the
-// alien manager (poke) or, in sell mode, to selling.
-// Promises: every bound member points at a live node for the layer's lifetime (a node missing
-// from its scene file is logged and replaced by an unattached stand-in of the same kind, so a
-// damaged file never crashes the screen); every overlay exists from init on and is only shown
-// and hidden; the field's clock never runs backwards (negative elapsed times count as 0).
+// GameLayer: the heads-up layer of the main screen. It loads the HUD's scene files ("studio/
+// Main.csb", "studio/Main_2.csb"), owns the alien manager (the field) and restores the saved
+// aliens into it, shows coins, level and level progress, seeds the first alien, and routes
+// touches on the field to the alien manager (poke, with the quick-tap and stroke counts) or, in
+// sell mode, to selling. Everything else on the screen is a part it owns, each with its own
+// nodes and handlers: the energy (list, change dialog, countdown), the food list, selling, the
+// message box, the social box and the new-player guides. The accessors and On…Click handlers
+// the rest of the game calls are kept here and forward to the part that does the work.
+// Promises: every bound node is live for the layer's lifetime (a node missing from its scene
+// file is a hidden stand-in, see SceneBinder); every overlay exists from init on and is only
+// shown and hidden.
 #pragma once
 
-#include <array>
-#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/base/Vec2.h"
 #include "engine/scene/LayerColor.h"
 #include "game/app/NotifierDelegate.h"
 #include "game/data/DataTypes.h"
+#include "game/scene/HudEnergy.h"
+#include "game/scene/HudFoodList.h"
+#include "game/scene/HudGuide.h"
+#include "game/scene/HudMessageBox.h"
+#include "game/scene/HudSelling.h"
+#include "game/scene/HudSocial.h"
 
 namespace engine {
-class ClippingNode;
 class Event;
-class Ref;
-class Scale9Sprite;
 class Sprite;
-class Timeline;
 class Touch;
 namespace ui {
-class Button;
 class LoadingBar;
 class TextBMFont;
 }  // namespace ui
@@ -49,7 +50,7 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
-    // --- bound members ----------------------------------------------------------------------
+    // --- the HUD's own widgets --------------------------------------------------------------
     virtual engine::Sprite* getPlantSprite() const { return PlantSprite; }
     virtual void setPlantSprite(engine::Sprite* value) { PlantSprite = value; }
     virtual Button* getSeedBtn() const { return SeedBtn; }
@@ -85,146 +86,117 @@ public:
     virtual TextBMFont* getEnergyTimeLable() const { return EnergyTimeLable; }
     virtual void setEnergyTimeLable(TextBMFont* value) { EnergyTimeLable = value; }
     virtual engine::Node* getLevelBarBox() const { return LevelBarBox; }
-    virtual Button* getSellBtn() const { return SellBtn; }
-    virtual void setSellBtn(Button* value) { SellBtn = value; }
-    virtual Button* getSellBackground() const { return SellBackground; }
-    virtual void setSellBackground(Button* value) { SellBackground = value; }
-    virtual Button* getEnergyListCloseBtn() const { return EnergyListCloseBtn; }
-    virtual void setEnergyListCloseBtn(Button* value) { EnergyListCloseBtn = value; }
-    virtual Button* getFoodChooseCloseBtn() const { return FoodChooseCloseBtn; }
-    virtual void setFoodChooseCloseBtn(Button* value) { FoodChooseCloseBtn = value; }
-    virtual Button* getSeedPromptCloseBtn() const { return SeedPromptCloseBtn; }
-    virtual void setSeedPromptCloseBtn(Button* value) { SeedPromptCloseBtn = value; }
-    virtual Button* getSocialCloseBtn() const { return SocialCloseBtn; }
-    virtual void setSocialCloseBtn(Button* value) { SocialCloseBtn = value; }
-    virtual Button* getSocialMoreGameBtn() const { return SocialMoreGameBtn; }
-    virtual void setSocialMoreGameBtn(Button* value) { SocialMoreGameBtn = value; }
-    virtual Button* getSocialShareBtn() const { return SocialShareBtn; }
-    virtual void setSocialShareBtn(Button* value) { SocialShareBtn = value; }
-    virtual Button* getSocialAchievementBtn() const { return SocialAchievementBtn; }
-    virtual void setSocialAchievementBtn(Button* value) { SocialAchievementBtn = value; }
-    virtual Button* getSocialRankingBtn() const { return SocialRankingBtn; }
-    virtual void setSocialRankingBtn(Button* value) { SocialRankingBtn = value; }
-    virtual Button* getEnergyChangeBuyBtn() const { return EnergyChangeBuyBtn; }
-    virtual void setEnergyChangeBuyBtn(Button* value) { EnergyChangeBuyBtn = value; }
-    virtual Button* getEnergyChangeCancelBtn() const { return EnergyChangeCancelBtn; }
-    virtual void setEnergyChangeCancelBtn(Button* value) { EnergyChangeCancelBtn = value; }
-    virtual TextBMFont* getNowCoinLabel() const { return NowCoinLabel; }
-    virtual void setNowCoinLabel(TextBMFont* value) { NowCoinLabel = value; }
-    virtual TextBMFont* getAfterCoinLabel() const { return AfterCoinLabel; }
-    virtual void setAfterCoinLabel(TextBMFont* value) { AfterCoinLabel = value; }
-    virtual TextBMFont* getEnergyChangeTimeLabel() const { return EnergyChangeTimeLabel; }
-    virtual void setEnergyChangeTimeLabel(TextBMFont* value) { EnergyChangeTimeLabel = value; }
-    virtual engine::Sprite* getEnergyChangeTimeSprite() const { return EnergyChangeTimeSprite; }
-    virtual void setEnergyChangeTimeSprite(engine::Sprite* value) { EnergyChangeTimeSprite = value; }
-    virtual Button* getTechRoot_1_ConfirmBtn() const { return TechRoot_1_ConfirmBtn; }
-    virtual void setTechRoot_1_ConfirmBtn(Button* value) { TechRoot_1_ConfirmBtn = value; }
-    virtual Button* getTechRoot_2_ConfirmBtn() const { return TechRoot_2_ConfirmBtn; }
-    virtual void setTechRoot_2_ConfirmBtn(Button* value) { TechRoot_2_ConfirmBtn = value; }
-    virtual Button* getTechRoot_3_ConfirmBtn() const { return TechRoot_3_ConfirmBtn; }
-    virtual void setTechRoot_3_ConfirmBtn(Button* value) { TechRoot_3_ConfirmBtn = value; }
-    virtual Button* getTechRoot_4_ConfirmBtn() const { return TechRoot_4_ConfirmBtn; }
-    virtual void setTechRoot_4_ConfirmBtn(Button* value) { TechRoot_4_ConfirmBtn = value; }
-    virtual Button* getTechGetAlien_ConfirmBtn() const { return TechGetAlien_ConfirmBtn; }
-    virtual void setTechGetAlien_ConfirmBtn(Button* value) { TechGetAlien_ConfirmBtn = value; }
-    virtual bool getSellState() const { return SellState; }
 
-    // The overlays' roots (the guide's are null once it has been finished before this start).
-    engine::Node* getEnergyChooseNode() const { return EnergyChooseNode; }
-    engine::Node* getFoodChooseNode() const { return FoodChooseNode; }
-    engine::Node* getSeedPromptNode() const { return SeedPromptNode; }
-    engine::Sprite* getSeedPromptWord() const { return SeedPromptWord; }
-    engine::Node* getSeedPromptButton() const { return SeedPromptButton; }
-    engine::Node* getEnergyChangeNode() const { return EnergyChangeNode; }
-    engine::Node* getSocialNode() const { return SocialNode; }
-    engine::Node* getNewHandNode(int step) const { return NewHandNode[static_cast<std::size_t>(step - 1)]; }
-    engine::ClippingNode* getGuideClipper() const { return GuideClipper; }
-    engine::Scale9Sprite* getGuideStencil() const { return GuideStencil; }
-    Button* getEnergyItemBtn(int option) const { return EnergyItemBtn[static_cast<std::size_t>(option - 1)]; }
-    TextBMFont* getEnergyItemLable(int option) const { return EnergyItemLable[static_cast<std::size_t>(option - 1)]; }
-    Button* getFoodItemBtn(int food) const { return FoodItemBtn[static_cast<std::size_t>(food - 1)]; }
-    TextBMFont* getFoodItemLable(int food) const { return FoodItemLable[static_cast<std::size_t>(food - 1)]; }
-    int getSellCount() const { return SellCount; }
+    // --- the parts' widgets, by the names the game gives them ---------------------------------
+    virtual Button* getSellBtn() const { return Selling->getSellBtn(); }
+    virtual void setSellBtn(Button* value) { Selling->setSellBtn(value); }
+    virtual Button* getSellBackground() const { return Selling->getSellBackground(); }
+    virtual void setSellBackground(Button* value) { Selling->setSellBackground(value); }
+    virtual Button* getEnergyListCloseBtn() const { return Energy->getListCloseBtn(); }
+    virtual void setEnergyListCloseBtn(Button* value) { Energy->setListCloseBtn(value); }
+    virtual Button* getFoodChooseCloseBtn() const { return FoodList->getCloseBtn(); }
+    virtual void setFoodChooseCloseBtn(Button* value) { FoodList->setCloseBtn(value); }
+    virtual Button* getSeedPromptCloseBtn() const { return MessageBox->getCloseBtn(); }
+    virtual void setSeedPromptCloseBtn(Button* value) { MessageBox->setCloseBtn(value); }
+    virtual Button* getSocialCloseBtn() const { return Social->getCloseBtn(); }
+    virtual void setSocialCloseBtn(Button* value) { Social->setCloseBtn(value); }
+    virtual Button* getSocialMoreGameBtn() const { return Social->getMoreGameBtn(); }
+    virtual void setSocialMoreGameBtn(Button* value) { Social->setMoreGameBtn(value); }
+    virtual Button* getSocialShareBtn() const { return Social->getShareBtn(); }
+    virtual void setSocialShareBtn(Button* value) { Social->setShareBtn(value); }
+    virtual Button* getSocialAchievementBtn() const { return Social->getAchievementBtn(); }
+    virtual void setSocialAchievementBtn(Button* value) { Social->setAchievementBtn(value); }
+    virtual Button* getSocialRankingBtn() const { return Social->getRankingBtn(); }
+    virtual void setSocialRankingBtn(Button* value) { Social->setRankingBtn(value); }
+    virtual Button* getEnergyChangeBuyBtn() const { return Energy->getChangeBuyBtn(); }
+    virtual void setEnergyChangeBuyBtn(Button* value) { Energy->setChangeBuyBtn(value); }
+    virtual Button* getEnergyChangeCancelBtn() const { return Energy->getChangeCancelBtn(); }
+    virtual void setEnergyChangeCancelBtn(Button* value) { Energy->setChangeCancelBtn(value); }
+    virtual TextBMFont* getNowCoinLabel() const { return Energy->getNowCoinLabel(); }
+    virtual void setNowCoinLabel(TextBMFont* value) { Energy->setNowCoinLabel(value); }
+    virtual TextBMFont* getAfterCoinLabel() const { return Energy->getAfterCoinLabel(); }
+    virtual void setAfterCoinLabel(TextBMFont* value) { Energy->setAfterCoinLabel(value); }
+    virtual TextBMFont* getEnergyChangeTimeLabel() const { return Energy->getChangeTimeLabel(); }
+    virtual void setEnergyChangeTimeLabel(TextBMFont* value) { Energy->setChangeTimeLabel(value); }
+    virtual engine::Sprite* getEnergyChangeTimeSprite() const { return Energy->getChangeTimeSprite(); }
+    virtual void setEnergyChangeTimeSprite(engine::Sprite* value) { Energy->setChangeTimeSprite(value); }
+    virtual Button* getTechRoot_1_ConfirmBtn() const { return Guide->getConfirmBtn(1); }
+    virtual void setTechRoot_1_ConfirmBtn(Button* value) { Guide->setConfirmBtn(1, value); }
+    virtual Button* getTechRoot_2_ConfirmBtn() const { return Guide->getConfirmBtn(2); }
+    virtual void setTechRoot_2_ConfirmBtn(Button* value) { Guide->setConfirmBtn(2, value); }
+    virtual Button* getTechRoot_3_ConfirmBtn() const { return Guide->getConfirmBtn(3); }
+    virtual void setTechRoot_3_ConfirmBtn(Button* value) { Guide->setConfirmBtn(3, value); }
+    virtual Button* getTechRoot_4_ConfirmBtn() const { return Guide->getConfirmBtn(4); }
+    virtual void setTechRoot_4_ConfirmBtn(Button* value) { Guide->setConfirmBtn(4, value); }
+    virtual Button* getTechGetAlien_ConfirmBtn() const { return Guide->getConfirmBtn(5); }
+    virtual void setTechGetAlien_ConfirmBtn(Button* value) { Guide->setConfirmBtn(5, value); }
+    virtual bool getSellState() const { return Selling->getSellState(); }
+
+    // --- the parts ----------------------------------------------------------------------------
+    HudEnergy& getEnergy() const { return *Energy; }
+    HudFoodList& getFoodList() const { return *FoodList; }
+    HudSelling& getSelling() const { return *Selling; }
+    HudMessageBox& getMessageBox() const { return *MessageBox; }
+    HudSocial& getSocial() const { return *Social; }
+    HudGuide& getGuide() const { return *Guide; }
     int getTapCount() const { return TapCount; }
     int getRubSeconds() const { return RubSeconds; }
-    int getPauseTime() const { return PauseTime; }
-    const EnergyData* getPendingEnergy() const { return PendingEnergy; }
 
-    // --- construction and refresh -----------------------------------------------------------
+    // --- the HUD ------------------------------------------------------------------------------
     void RefreshUi();
     void SetEnvironment(ePlanetType planet, eBuildingType building);
     void InitSaveDataAlien();
     void AddAlien(TheFieldAlienData data, const AlienData* alienData, const engine::Vec2& position,
                   const engine::Vec2& velocity);
-    void ShowMsg(MsgType type);
-    void HideMsg();
+    void OnSeedBtnClick(engine::Ref* sender);
 
-    // --- host lifecycle ---------------------------------------------------------------------
+    // --- host lifecycle -----------------------------------------------------------------------
     void OnAndroidPause(std::string text);
     void OnAndroidResume(std::string text);
     void OnExitGame();
 
-    // --- social panel -----------------------------------------------------------------------
-    void OnSocialBtnClick(engine::Ref* sender);
-    void OnSocialCloseBtnClick(engine::Ref* sender);
-    void OnSocialShareBtnClick(engine::Ref* sender);
-    void OnSocialMoreGameBtnClick(engine::Ref* sender);
-    void OnSocialAchievementBtnClick(engine::Ref* sender);
-    void OnSocialRankingBtnClick(engine::Ref* sender);
-    void capture(bool succeeded, const std::string& outputFile);
-
-    // --- energy -----------------------------------------------------------------------------
-    void InitEnergyTime();
-    void EnergyTimer(float dt);
-    void UseEnergy(EnergyData energy);
-    void ShowEnergyChangeDialog(const EnergyData* energy);
-    void OnEnergyMainBtnClick(engine::Ref* sender);
-    void OnEnergyListCloseClick(engine::Ref* sender);
-    void OnEnergyBtnClick(engine::Ref* sender);
-    void OnEnergyChangeBuyBtnClick(engine::Ref* sender);
-    void OnEnergyChangeCancelBtnClick(engine::Ref* sender);
-
-    // --- seeding, feeding, selling ----------------------------------------------------------
-    void OnSeedBtnClick(engine::Ref* sender);
-    void OnSeedPromptCloseBtnClick(engine::Ref* sender);
-    void OnFoodMainBtnClick(engine::Ref* sender);
-    void OnFoodListCloseBtnClick(engine::Ref* sender);
-    void OnFoodBtnClick(engine::Ref* sender);
-    void setSellState(bool sellState);
-    void OnSellBtnClick(engine::Ref* sender);
-    void SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position);
+    // --- forwarders to the parts --------------------------------------------------------------
+    void ShowMsg(MsgType type) { MessageBox->Show(type); }
+    void HideMsg() { MessageBox->Hide(); }
+    void OnSeedPromptCloseBtnClick(engine::Ref* sender) { MessageBox->OnCloseBtnClick(sender); }
+    void OnSocialBtnClick(engine::Ref* sender) { Social->OnOpenBtnClick(sender); }
+    void OnSocialCloseBtnClick(engine::Ref* sender) { Social->OnCloseBtnClick(sender); }
+    void OnSocialShareBtnClick(engine::Ref* sender) { Social->OnShareBtnClick(sender); }
+    void OnSocialMoreGameBtnClick(engine::Ref* sender) { Social->OnMoreGameBtnClick(sender); }
+    void OnSocialAchievementBtnClick(engine::Ref* sender) { Social->OnAchievementBtnClick(sender); }
+    void OnSocialRankingBtnClick(engine::Ref* sender) { Social->OnRankingBtnClick(sender); }
+    void capture(bool succeeded, const std::string& outputFile) { Social->capture(succeeded, outputFile); }
+    void InitEnergyTime() { Energy->InitEnergyTime(); }
+    void EnergyTimer(float dt) { Energy->EnergyTimer(dt); }
+    void UseEnergy(EnergyData energy) { Energy->UseEnergy(energy); }
+    void ShowEnergyChangeDialog(const EnergyData* energy) { Energy->ShowEnergyChangeDialog(energy); }
+    void OnEnergyMainBtnClick(engine::Ref* sender) { Energy->OnMainBtnClick(sender); }
+    void OnEnergyListCloseClick(engine::Ref* sender) { Energy->OnListCloseClick(sender); }
+    void OnEnergyBtnClick(engine::Ref* sender) { Energy->OnEnergyBtnClick(sender); }
+    void OnEnergyChangeBuyBtnClick(engine::Ref* sender) { Energy->OnChangeBuyBtnClick(sender); }
+    void OnEnergyChangeCancelBtnClick(engine::Ref* sender) { Energy->OnChangeCancelBtnClick(sender); }
+    void OnFoodMainBtnClick(engine::Ref* sender) { FoodList->OnMainBtnClick(sender); }
+    void OnFoodListCloseBtnClick(engine::Ref* sender) { FoodList->OnCloseBtnClick(sender); }
+    void OnFoodBtnClick(engine::Ref* sender) { FoodList->OnFoodBtnClick(sender); }
+    void setSellState(bool sellState) { Selling->setSellState(sellState); }
+    void OnSellBtnClick(engine::Ref* sender) { Selling->OnSellBtnClick(sender); }
+    void SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position) {
+        Selling->SellAlien(alienData, alienLv, position);
+    }
     // Credits at once every sale whose reward is still flying towards the coin count, so that a
     // save made now (pause, exit) holds it; those sales' labels then credit nothing more.
-    void CreditPendingSales();
-
-    // --- new-player guide -------------------------------------------------------------------
-    void OnNewTech_1_Click(engine::Ref* sender);
-    void OnNewTech_2_Click(engine::Ref* sender);
-    void OnNewTech_3_Click(engine::Ref* sender);
-    void OnNewTech_4_Click(engine::Ref* sender);
-    void OnTechGetClick(engine::Ref* sender);
-    void CheckWorldFullTimer(float dt);
+    void CreditPendingSales() { Selling->CreditPendingSales(); }
+    void OnNewTech_1_Click(engine::Ref* sender) { Guide->OnNewTech_1_Click(sender); }
+    void OnNewTech_2_Click(engine::Ref* sender) { Guide->OnNewTech_2_Click(sender); }
+    void OnNewTech_3_Click(engine::Ref* sender) { Guide->OnNewTech_3_Click(sender); }
+    void OnNewTech_4_Click(engine::Ref* sender) { Guide->OnNewTech_4_Click(sender); }
+    void OnTechGetClick(engine::Ref* sender) { Guide->OnTechGetClick(sender); }
+    void CheckWorldFullTimer(float dt) { Guide->CheckWorldFullTimer(dt); }
 
 private:
     friend class engine::Creator;
     GameLayer() = default;
 
-    // A node of a scene file by name, of the kind the layer expects; see the header comment.
-    template <typename T>
-    T* Bind(engine::Node* root, const char* name, const char* file);
-    // The root of a scene file added to `parent` (an empty node when the file cannot be read),
-    // with its timeline, when asked for, run on it.
-    engine::Node* LoadScene(const char* file, engine::Node* parent, engine::Timeline** timeline);
-    // The field-clock restore: how the alien manager accounts for the time the game was away.
-    void RestoreFieldClock(bool running, int seconds);
-    void InitFieldClockOnStart();
-    void StartEnergyTimer();
-    void ShowEnergyTimeZero();
-    // Moves the guide's window over `button`.
-    void SetGuideWindow(Button* button);
-    void BuildNewPlayerGuide();
-    void BuildWorldFullGuide();
-    void SellTouch(engine::Touch* touch, engine::Event* event);
     void CountTap();
     void CountRub();
 
@@ -248,66 +220,15 @@ private:
     LoadingBar* EnergyBar = nullptr;
     TextBMFont* EnergyTimeLable = nullptr;
     engine::Node* LevelBarBox = nullptr;
-    Button* SellBtn = nullptr;
-    Button* SellBackground = nullptr;
-    Button* EnergyListCloseBtn = nullptr;
-    Button* FoodChooseCloseBtn = nullptr;
-    Button* SeedPromptCloseBtn = nullptr;
-    Button* SocialCloseBtn = nullptr;
-    Button* SocialMoreGameBtn = nullptr;
-    Button* SocialShareBtn = nullptr;
-    Button* SocialAchievementBtn = nullptr;
-    Button* SocialRankingBtn = nullptr;
-    Button* EnergyChangeBuyBtn = nullptr;
-    Button* EnergyChangeCancelBtn = nullptr;
-    TextBMFont* NowCoinLabel = nullptr;
-    TextBMFont* AfterCoinLabel = nullptr;
-    TextBMFont* EnergyChangeTimeLabel = nullptr;
-    engine::Sprite* EnergyChangeTimeSprite = nullptr;
-    Button* TechRoot_1_ConfirmBtn = nullptr;
-    Button* TechRoot_2_ConfirmBtn = nullptr;
-    Button* TechRoot_3_ConfirmBtn = nullptr;
-    Button* TechRoot_4_ConfirmBtn = nullptr;
-    Button* TechGetAlien_ConfirmBtn = nullptr;
-    bool SellState = false;
-
-    engine::Node* MainNode = nullptr;
-    engine::Node* Main2Node = nullptr;
-    engine::Node* SellNode = nullptr;
-    engine::Node* EnergyChooseNode = nullptr;
-    engine::Timeline* EnergyChooseTimeline = nullptr;
-    std::array<TextBMFont*, 5> EnergyItemLable{};
-    std::array<Button*, 5> EnergyItemBtn{};
-    engine::Node* FoodChooseNode = nullptr;
-    engine::Timeline* FoodChooseTimeline = nullptr;
-    std::array<TextBMFont*, 5> FoodItemLable{};
-    std::array<Button*, 5> FoodItemBtn{};
-    engine::Node* SeedPromptNode = nullptr;
-    engine::Timeline* SeedPromptTimeline = nullptr;
-    engine::Sprite* SeedPromptWord = nullptr;
-    engine::Node* SeedPromptButton = nullptr;
-    engine::Node* EnergyChangeNode = nullptr;
-    engine::Timeline* EnergyChangeTimeline = nullptr;
-    engine::Node* SocialNode = nullptr;
-    engine::ClippingNode* GuideClipper = nullptr;
-    engine::Scale9Sprite* GuideStencil = nullptr;
-    std::array<engine::Node*, 5> NewHandNode{};
-    std::array<engine::Timeline*, 5> NewHandTimeline{};
-    int SellCount = 0;
-    // The rewards of sales not yet credited, by sale number.
-    struct PendingSale {
-        int coins;
-        int exp;
-    };
-    std::map<unsigned, PendingSale> PendingSales;
-    unsigned NextSaleNumber = 0;
-    void CreditSale(unsigned saleNumber);
     int RubSeconds = 0;
     int LastRubTime = 0;
-    const EnergyData* PendingEnergy = nullptr;
     int TapCount = 0;
     int LastTapTime = 0;
-    int PauseTime = 0;
-    // Holds the stand-ins of nodes missing from their scene files (never shown).
-    engine::Node* MissingNodes = nullptr;
+
+    std::unique_ptr<HudMessageBox> MessageBox;
+    std::unique_ptr<HudFoodList> FoodList;
+    std::unique_ptr<HudEnergy> Energy;
+    std::unique_ptr<HudSelling> Selling;
+    std::unique_ptr<HudSocial> Social;
+    std::unique_ptr<HudGuide> Guide;
 };

@@ -50,6 +50,10 @@ constexpr int kFoodCategory = 6;
 constexpr int kContactTestBitmask = 5;
 constexpr int kContactListenerPriority = 10;
 constexpr float kPhysicsSpeed = 0.5f;
+// The longest physics sub-step: at the speed limit of the small aliens (2500 points a second) a
+// body then moves 2.6 points a sub-step, less than the radius of the smallest body (3 points), so
+// a wall always catches an alien before its centre crosses the wall's face.
+constexpr float kPhysicsSubstep = 1.0f / 960.0f;
 constexpr int kFullFieldArea = 503999;  // a total area above this is a full field
 constexpr float kTiltThreshold = 0.9f;  // in g, compared widened to double
 constexpr int kGiftCodeCoins = 300;
@@ -167,6 +171,7 @@ bool GameScene::init() {
     ListenCustom(CustomEvents::RefreshUI, &GameScene::OnRefreshUI);
 
     getPhysicsWorld()->setSpeed(kPhysicsSpeed);
+    getPhysicsWorld()->setSubstepLimit(kPhysicsSubstep);
 
     if (!user->PossessAlien(eAlienType_1)) SendToHost(ToAndroidEvent_NewPlayer);
 

@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/RefPtr.h"
+#include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
@@ -158,6 +159,13 @@ TEST_F(SceneLoaderTest, LoadsEveryKindWithItsFields) {
     EXPECT_EQ(coins->getString(), "11");
     EXPECT_NE(coins->getLabel(), nullptr);
     EXPECT_GT(coins->getContentSize().width, 0);
+    // Within its maximum width the text keeps its size; a longer one shrinks evenly to fit.
+    const Size fits = coins->getContentSize();
+    EXPECT_FLOAT_EQ(coins->getFitScale(), 1.0f);
+    coins->setString("11111111");
+    EXPECT_FLOAT_EQ(coins->getContentSize().width, 36.0f);
+    EXPECT_FLOAT_EQ(coins->getContentSize().height, fits.height * coins->getFitScale());
+    EXPECT_LT(coins->getFitScale(), 1.0f);
 
     auto* bar = child<ui::LoadingBar>(root, "LevelBar");
     EXPECT_FLOAT_EQ(bar->getPercent(), 40);
@@ -313,3 +321,20 @@ TEST_F(SceneLoaderTest, FilesThatAreNotSceneFilesGiveNull) {
 }
 
 }  // namespace
+
+// A node marked for one way of tilting is built only where the player tilts that way.
+TEST_F(SceneLoaderTest, NodesMarkedForAWayOfTiltingAreBuiltOnlyThere) {
+    assets_.writeText("studio/tilt.csb", R"({"root": {"kind": "Node", "children": [
+        {"kind": "Node", "name": "Both"},
+        {"kind": "Node", "name": "Phone", "tiltBy": "sensor"},
+        {"kind": "Node", "name": "Keys", "tiltBy": "keys"}]}})");
+    for (bool byKeys : {false, true}) {
+        engine::Device::setTiltByKeys(byKeys);
+        engine::RefPtr<Node> root(engine::SceneLoader::createNode("studio/tilt.csb"));
+        ASSERT_NE(root.get(), nullptr);
+        EXPECT_NE(root->getChildByName("Both"), nullptr);
+        EXPECT_EQ(root->getChildByName("Phone") != nullptr, !byKeys);
+        EXPECT_EQ(root->getChildByName("Keys") != nullptr, byKeys);
+    }
+    engine::Device::setTiltByKeys(false);
+}

@@ -44,6 +44,51 @@ TEST_F(WidgetDrawTest, ButtonPicturesStretchOverTheButtonAndShowItsState) {
     EXPECT_TRUE(at(image, 20, 20, kBlue)) << "the disabled picture, not a dimmed normal one";
 }
 
+// A button held down for the test, without a touch.
+class HeldButton : public ui::Button {
+public:
+    static HeldButton* make(const std::string& normal, const std::string& pressed, float pressedScale) {
+        auto* button = new HeldButton();
+        button->init();
+        button->loadTextures(normal, pressed, "");
+        button->setPressedScale(pressedScale);
+        button->autorelease();
+        return button;
+    }
+    void hold(bool held) { setHighlighted(held); }
+};
+
+TEST_F(WidgetDrawTest, AHeldButtonShrinksAndDarkensAndADisabledOneFades) {
+    frame("n.png", solid(kRed));
+    frame("p.png", solid(kBlue));
+    struct Case {
+        const char* what;
+        const char* pressed;
+        float scale;
+        bool held, enabled;
+        engine::Color4B centre, edge;  // at the middle and just inside the button's left side
+    } cases[] = {
+        {"at rest", "", 0.92f, false, true, kRed, kRed},
+        {"held, no pressed picture: shrunk and darkened", "", 0.92f, true, true, {205, 0, 0, 255}, kBlack},
+        {"held with a pressed picture: shrunk, the picture as it is", "p.png", 0.92f, true, true, kBlue, kBlack},
+        {"held with pressed scale 1: no held look", "", 1.0f, true, true, kRed, kRed},
+        {"disabled without a disabled picture: dimmed and faded", "", 0.92f, false, false, {111, 0, 0, 255},
+         {111, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        root_->removeAllChildren();
+        HeldButton* button = HeldButton::make("n.png", c.pressed, c.scale);
+        button->setContentSize({20, 20});
+        button->setPosition(20, 20);
+        button->setEnabled(c.enabled);
+        button->hold(c.held);
+        root_->addChild(button);
+        engine::Image image = DrawFixture::frame();
+        EXPECT_TRUE(at(image, 20, 20, c.centre)) << c.what;
+        EXPECT_TRUE(at(image, 10, 20, c.edge)) << c.what;
+    }
+}
+
 TEST_F(WidgetDrawTest, AWidgetThatIsNotBrightIsDrawnDimmed) {
     frame("w.png", solid(kWhite));
     ui::ImageView* image = ui::ImageView::create("w.png");

@@ -329,6 +329,44 @@ TEST_F(AlienMgrTest, MergeTurnsTheActorIntoTheNewTypeInPlaceAndRemovesThePartner
     EXPECT_EQ(count(), 1u);
 }
 
+// A merged alien and both aliens of a split pop: the picture swells and settles back to the
+// level's size, and a ring at least a fingertip wide bursts from it and goes.
+TEST_F(AlienMgrTest, MergedAndSplitAliensPop) {
+    auto burstWidth = [this] {
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().findSpriteFrame("pop_burst.png");
+        float widest = 0;
+        for (engine::Node* child : mgr()->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getSpriteFrame() == frame)
+                widest = std::max(widest, sprite->getContentSize().width * sprite->getScaleX());
+        return widest;
+    };
+    Alien* actor = add(0, 3, Vec2(100, 100));
+    Alien* partner = add(0, 2, Vec2(150, 100));
+    random_.script({50, 0});  // merges (see above)
+    mgr()->AlienAction(eHitType_Alien, actor, partner);
+    EXPECT_NE(actor->getsprite()->getActionByTag(Alien::kPopActionTag), nullptr);
+    EXPECT_EQ(statusShown("pop_burst.png"), 1);
+    frames(3, 0.1f);
+    EXPECT_GE(burstWidth(), AlienMgr::kPopBurstMinimum) << "the ring of a level-1 alien is too small to see";
+    frames(1, 0.1f);
+    EXPECT_EQ(actor->getsprite()->getActionByTag(Alien::kPopActionTag), nullptr);
+    EXPECT_FLOAT_EQ(actor->getsprite()->getScale(), DataDefine::GetInstance()->GetLvScale(1));
+    EXPECT_EQ(statusShown("pop_burst.png"), 0);
+
+    setPlayerLv(2);
+    Alien* parent = add(5, 4, Vec2(300, 500));
+    random_.script({30, 0, 1, 0, 1});  // splits (see above)
+    mgr()->AlienAction(eHitType_Wall, parent, nullptr);
+    Alien* child = mgr()->getAlienVec().back();
+    EXPECT_NE(parent->getsprite()->getActionByTag(Alien::kPopActionTag), nullptr);
+    EXPECT_NE(child->getsprite()->getActionByTag(Alien::kPopActionTag), nullptr);
+    EXPECT_EQ(statusShown("pop_burst.png"), 2);
+    // A level change in the middle of a pop ends it at the new level's size.
+    parent->SetLv(5);
+    EXPECT_EQ(parent->getsprite()->getActionByTag(Alien::kPopActionTag), nullptr);
+    EXPECT_FLOAT_EQ(parent->getsprite()->getScale(), DataDefine::GetInstance()->GetLvScale(5));
+}
+
 TEST_F(AlienMgrTest, MergeInsideAPhysicsStepTakesEffectWhenTheStepEnds) {
     Alien* actor = add(0, 3, Vec2(100, 500));
     Alien* partner = add(0, 3, Vec2(190, 500));

@@ -197,7 +197,14 @@ TEST_F(AlienTest, BodyCanBeEmptiedReplacedAndGivenAMaterial) {
     EXPECT_EQ(old->getNode(), nullptr);
 }
 
+// The sound manager thins pokes that come too close together; here each poke is a second apart.
+double SecondApart() {
+    static double now = 0;
+    return now += 1.0;
+}
+
 TEST_F(AlienTest, PokeWobblesOnceWithOneOfThreeSounds) {
+    PersonalAudioEngine::GetInstance()->setSecondsSource(&SecondApart);
     Alien* alien = make(0, 2);
     random_.script({7});  // 7 % 3 = 1: sound 6
     alien->OnTouch();

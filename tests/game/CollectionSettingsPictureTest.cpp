@@ -10,6 +10,7 @@
 #include "game/panels/ChgLanguageScene.h"
 #include "game/panels/CollectionLayer.h"
 #include "game/panels/ConfigLayer.h"
+#include "game/ui/StudioUiExporter.h"
 #include "tests/support/BakedPanelFixture.h"
 #include "tests/support/OffscreenRenderer.h"
 
@@ -68,8 +69,18 @@ TEST_F(CollectionSettingsPictureTest, CollectionCellsShowObtainedAliensInColourA
         EXPECT_LT(dark.r + dark.g + dark.b, 60);
         EXPECT_TRUE(differs(at(sheet, known.x, known.y), dark));
 
+        // A base type has no recipe and no needs: their captions go with their empty rows.
+        layer->ShowAlienInfo(eAlienType_0);
+        draw("CollectionInfoBase", language);
+        for (const char* caption : {"RecipeCaption", "NeedsCaption"})
+            EXPECT_FALSE(StudioUiExporter::GetNodeByName(layer->getAlienInfo(), caption)->isVisibleInTree()) << caption;
+
         layer->ShowAlienInfo(eAlienType_13);
         draw("CollectionInfo", language);
+        for (const char* caption : {"RecipeCaption", "NeedsCaption"})
+            EXPECT_TRUE(StudioUiExporter::GetNodeByName(layer->getAlienInfo(), caption)->isVisibleInTree()) << caption;
+        // One close button shows: the info box's lies exactly over the album's own.
+        EXPECT_EQ(layer->getAlien_CloseBtn()->convertToWorldSpace({0, 0}), layer->getCloseBtn()->convertToWorldSpace({0, 0}));
         layer->ShowAlienInfo(eAlienType_39);
         draw("CollectionInfoUnknown", language);
         layer->OnAlienCloseBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
@@ -89,6 +100,14 @@ TEST_F(CollectionSettingsPictureTest, SettingsPanelDrawsItsBoxOverTheDimmedScree
         layer->Show();
         engine::Image image = draw("Config", language);
         EXPECT_TRUE(differs(at(image, 360, 640), at(image, 10, 10)));
+        // The notification button is green while on and grey while off.
+        const engine::Vec2 face = centreOf(layer->getNotificationsBtn()) + engine::Vec2(-38, 0);
+        layer->SetNoticeEnable(true);
+        engine::Color4B on = at(draw("ConfigNoticeOn", language), face.x, face.y);
+        EXPECT_GT(on.g, on.r + 60) << "on is not green";
+        layer->SetNoticeEnable(false);
+        engine::Color4B off = at(draw("ConfigNoticeOff", language), face.x, face.y);
+        EXPECT_LT(std::abs(off.g - off.r) + std::abs(off.g - off.b), 40) << "off still looks green";
         layer->removeFromParent();
     }
 }

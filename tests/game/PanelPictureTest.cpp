@@ -9,8 +9,11 @@
 #include <string>
 
 #include "engine/render/BitmapFont.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/TextBMFont.h"
+#include "game/data/DataDefine.h"
 #include "game/panels/LevelUpLayer.h"
 #include "game/panels/ShopLayer.h"
 #include "game/panels/SocialLayer.h"
@@ -83,6 +86,19 @@ TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage)
         });
         EXPECT_TRUE(differs(levelUp.getPixel(180, 320), levelUp.getPixel(5, 5)));
 
+        // A food reward names the food under its picture.
+        draw("LevelUpFood", language, [this] {
+            LevelUpLayer* layer = LevelUpLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(8);
+            layer->ShowLayer();
+            const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(8);
+            EXPECT_EQ(reward->ItemType, eFoodType_5);
+            auto* name = dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(layer, "ItemName"));
+            EXPECT_EQ(name->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("FoodName_05.png"));
+            return layer;
+        });
+
         engine::Image social = draw("Social", language, [this] {
             SocialLayer* layer = SocialLayer::Create();
             scene_->addChild(layer);
@@ -123,6 +139,43 @@ TEST_F(PanelPictureTest, EachPanelDrawsItsBoxOverTheDimmedScreenInEveryLanguage)
             return layer;
         });
         EXPECT_TRUE(differs(planet.getPixel(180, 320), planet.getPixel(5, 5)));
+
+        // The last planet page holds the last three planets and no blank cards; a locked planet's
+        // popup says which level it needs.
+        draw("ShopPlanetPage2", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(7);
+            layer->ShowLayer();
+            layer->OnPlanetTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            layer->OnNextBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            for (const char* blank : {"Planet10Slot", "Planet11Slot", "Planet12Slot"})
+                EXPECT_EQ(StudioUiExporter::GetNodeByName(layer, blank), nullptr) << blank;
+            return layer;
+        });
+        draw("ShopPlanetLocked", language, [this] {
+            ShopLayer* layer = ShopLayer::Create();
+            scene_->addChild(layer);
+            user_->setPlayerLv(7);
+            user_->setCoin(99999);
+            layer->ShowLayer();
+            layer->OnPlanetTagBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            layer->OnPlanetItemBtnClick(StudioUiExporter::GetNodeByName(layer, "Planet5Btn"),
+                                        engine::ui::Widget::TouchEventType::ENDED);
+            engine::Node* tag = StudioUiExporter::GetNodeByName(layer->getPlanetInfo(), "NeedLvTag");
+            auto* level = dynamic_cast<engine::ui::TextBMFont*>(StudioUiExporter::GetNodeByName(tag, "NeedLvLabel"));
+            EXPECT_TRUE(tag->isVisibleInTree()) << "a locked planet's popup does not say why";
+            EXPECT_EQ(level->getString(), std::to_string(DataDefine::GetInstance()->GetShopData_Planet(4)->NeedPlayerLv));
+            EXPECT_FALSE(layer->getPlanetInfoBuyBtn()->isEnabled());
+            // At the level it needs, nothing is locked any more.
+            user_->setPlayerLv(DataDefine::GetInstance()->GetShopData_Planet(4)->NeedPlayerLv);
+            layer->RefreshUi();
+            EXPECT_FALSE(tag->isVisibleInTree());
+            EXPECT_TRUE(layer->getPlanetInfoBuyBtn()->isEnabled());
+            user_->setPlayerLv(7);
+            layer->RefreshUi();
+            return layer;
+        });
 
         engine::Image crystals = draw("ShopCrystal", language, [this] {
             ShopLayer* layer = ShopLayer::Create();

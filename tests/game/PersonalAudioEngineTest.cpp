@@ -209,3 +209,39 @@ TEST_F(PersonalAudioEngineTest, DestructionEndsTheEnginesAudio) {
 }
 
 }  // namespace
+
+namespace {
+double g_pokeClock = 0.0;
+double PokeClock() { return g_pokeClock; }
+}  // namespace
+
+// A crowded field pokes many times a second: the poke sounds are thinned to about three a second
+// and each one heard differs a little from the last; other sounds and looping plays always start.
+TEST_F(PersonalAudioEngineTest, PokesAreThinnedAndVariedWhileOtherSoundsAlwaysPlay) {
+    g_pokeClock = 100.0;
+    audio_->setSecondsSource(&PokeClock);
+    int heard = 0;
+    std::map<int, unsigned> last;  // the effect of each poke sound's last start
+    std::vector<float> volumes;
+    for (int i = 0; i < 200; ++i) {  // 10 s of pokes, 20 a second, cycling through 5, 6 and 7
+        g_pokeClock = 100.0 + i * 0.05;
+        const int id = 5 + i % 3;
+        audio_->playSound(id);
+        auto found = audio_->GetLoopEffects().find(id);
+        if (found != audio_->GetLoopEffects().end() && found->second != last[id]) {
+            last[id] = found->second;
+            ++heard;
+            if (volumes.size() < 2) volumes.push_back(engine().getEffectVolume(found->second));
+        }
+    }
+    EXPECT_GE(heard, 25);
+    EXPECT_LE(heard, 32) << "more than about three pokes a second";
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NE(volumes[0], volumes[1]) << "two pokes in a row sound the same";
+
+    // Right after a poke: a button still clicks, and a looping poke still starts.
+    audio_->playSound(1);
+    audio_->playSound(5, true);
+    EXPECT_TRUE(engine().isEffectPlaying(audio_->GetLoopEffects().at(1)));
+    EXPECT_TRUE(engine().isEffectPlaying(audio_->GetLoopEffects().at(5)));
+}

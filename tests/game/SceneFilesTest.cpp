@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -228,11 +229,16 @@ TEST_P(SceneFilesTest, SaleCoinRewardShowsBeneathTheHudCoinCount) {
                 }
     }
     ASSERT_LT(inkTop, inkBottom);
+    // A count too long for its field is drawn shrunk by its fit scale, ink and all.
+    auto fit = [](engine::Node* label) {
+        auto* text = dynamic_cast<engine::ui::TextBMFont*>(label);
+        return text != nullptr ? text->getFitScale() : 1.0f;
+    };
     auto inkLow = [&](engine::Node* label) {
-        return label->convertToWorldSpace({0, label->getContentSize().height - inkBottom}).y;
+        return label->convertToWorldSpace({0, label->getContentSize().height - inkBottom * fit(label)}).y;
     };
     auto inkHigh = [&](engine::Node* label) {
-        return label->convertToWorldSpace({0, label->getContentSize().height - inkTop}).y;
+        return label->convertToWorldSpace({0, label->getContentSize().height - inkTop * fit(label)}).y;
     };
 
     engine::RefPtr<engine::Node> reward(engine::Label::createWithBMFont(kFont, "+8"));
@@ -242,6 +248,114 @@ TEST_P(SceneFilesTest, SaleCoinRewardShowsBeneathTheHudCoinCount) {
     EXPECT_LE(inkHigh(reward.get()) + kFloat, inkLow(count));
     // Still close enough to be read as the count's change.
     EXPECT_GE(inkHigh(reward.get()), inkLow(count) - 40.0f);
+}
+
+// A node's rectangle on the screen (content box through every ancestor's placement).
+engine::Rect worldRect(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+// Coin counts as long as the save can hold them (the integer range, negative after a purchase
+// the player cannot pay) stay inside their plate or dialog and clear of their neighbours.
+TEST_P(SceneFilesTest, CoinCountsFitTheirFieldsAtTheLargestCount) {
+    struct Field {
+        const char* file;
+        const char* label;
+        const char* box;
+        const char* neighbour;  // or null
+    } fields[] = {
+        {"studio/Main.csb", "CoinLable", "CoinPlate", "ConfigBtn"},
+        {"studio/EnergyChange.csb", "NowCoinLabel", "Box", "Arrow"},
+        {"studio/EnergyChange.csb", "AfterCoinLabel", "Box", "Arrow"},
+        {"studio/Shop.csb", "FoodInfo>NowCoinLabel", "FoodInfo>Box", "FoodInfo>Arrow"},
+        {"studio/Shop.csb", "FoodInfo>AfterCoinLabel", "FoodInfo>Box", "FoodInfo>Arrow"},
+        {"studio/Shop.csb", "PlanetInfo>NowCoinLabel", "PlanetInfo>Box", "PlanetInfo>Arrow"},
+        {"studio/Shop.csb", "PlanetInfo>AfterCoinLabel", "PlanetInfo>Box", "PlanetInfo>Arrow"},
+        {"studio/Shop.csb", "BuildInfo>NowCoinLabel", "BuildInfo>Box", "BuildInfo>Arrow"},
+        {"studio/Shop.csb", "BuildInfo>AfterCoinLabel", "BuildInfo>Box", "BuildInfo>Arrow"},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(std::string(field.file) + " " + field.label);
+        engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode(field.file));
+        ASSERT_NE(root.get(), nullptr);
+        auto* label = dynamic_cast<engine::ui::TextBMFont*>(lookUp(root.get(), field.label));
+        engine::Node* box = lookUp(root.get(), field.box);
+        ASSERT_TRUE(label && box);
+        for (const char* count : {"2147483647", "-2147483648"}) {
+            label->setString(count);
+            const engine::Rect text = worldRect(label);
+            EXPECT_TRUE(inside(text, worldRect(box))) << count << " leaves " << field.box;
+            if (field.neighbour != nullptr) {
+                EXPECT_FALSE(text.intersectsRect(worldRect(lookUp(root.get(), field.neighbour))))
+                    << count << " runs into " << field.neighbour;
+            }
+            EXPECT_GE(text.size.height, 18.0f) << count << " shrunk too small to read";
+        }
+    }
+}
+
+// Every picture and widget of the main screen lies whole on the 720 x 1280 screen, the album's
+// pulsing NEW badge at the largest scale of its pulse.
+TEST_P(SceneFilesTest, MainScreenPiecesStayOnTheScreen) {
+    const engine::Rect screen(0, 0, 720, 1280);
+    for (const char* file : {"studio/Main.csb", "studio/Main_2.csb", "studio/Sell.csb"}) {
+        engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode(file));
+        ASSERT_NE(root.get(), nullptr) << file;
+        if (engine::Node* badge = StudioUiExporter::GetNodeByName(root.get(), "new_1")) badge->setScale(0.95f);
+        std::vector<engine::Node*> pending{root.get()};
+        while (!pending.empty()) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+            if (!dynamic_cast<engine::Sprite*>(node) && !dynamic_cast<engine::ui::Widget*>(node)) continue;
+            if (node->getRotation() != 0.0f || node->getParent()->getRotation() != 0.0f) continue;
+            EXPECT_TRUE(inside(worldRect(node), screen)) << file << ": " << node->getName() << " is cut by the screen's edge";
+        }
+    }
+}
+
+// A sale flies the sold alien's picture at its level's size to the top of the level bar's box and
+// then down to the bar's fill point; the biggest picture must stay whole on the screen all along.
+TEST_P(SceneFilesTest, SaleFlightEndsWhollyOnTheScreen) {
+    engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode("studio/Main_2.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    engine::Node* box = StudioUiExporter::GetNodeByName(root.get(), "LevelBarBox");
+    ASSERT_NE(box, nullptr);
+    // How far the inked pixels of any alien picture reach from its centre (the frames have
+    // transparent margins).
+    float reachX = 0, reachY = 0;
+    for (int picture = 1; picture <= 40; ++picture) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Character_%02d.png", picture);
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        const engine::Image& atlas = frame->getTexture()->getImage();
+        const engine::Rect r = frame->getRect();
+        for (int y = 0; y < static_cast<int>(r.size.height); ++y)
+            for (int x = 0; x < static_cast<int>(r.size.width); ++x)
+                if (atlas.getPixel(static_cast<int>(r.origin.x) + x, static_cast<int>(r.origin.y) + y).a > 24) {
+                    reachX = std::max(reachX, std::abs(x + 0.5f - r.size.width / 2));
+                    reachY = std::max(reachY, std::abs(y + 0.5f - r.size.height / 2));
+                }
+    }
+    ASSERT_GT(reachX, 0);
+    constexpr float kLevel5Scale = 1.6f;
+    const engine::Rect screen(0, 0, 720, 1280);
+    for (float percent : {0.0f, 50.0f, 100.0f}) {
+        const engine::Vec2 at = box->getPosition() + engine::Vec2(0, percent * 0.01f * box->getContentSize().height);
+        const engine::Rect picture(at.x - reachX * kLevel5Scale, at.y - reachY * kLevel5Scale, 2 * reachX * kLevel5Scale,
+                                   2 * reachY * kLevel5Scale);
+        EXPECT_TRUE(inside(picture, screen)) << "a level-5 picture at " << percent << "% of the bar is cut by the screen, "
+                                             << picture.getMinX() << " .. " << picture.getMaxX();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SceneFilesTest, ::testing::Values(0, 1, 2));

@@ -1,5 +1,9 @@
 // The field's contacts as the game scene handles them inside the physics step: eating food,
 // reactions of ready aliens against each other and against the walls, and the full field.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
@@ -100,3 +104,38 @@ TEST_F(FieldContactTest, ContactsNeedABudgetAndARoomyField) {
 }
 
 }  // namespace
+
+// Hundreds of level-1 aliens (the smallest bodies, radius 3) thrown at the speed limit in every
+// direction while gravity turns: the walls hold every centre inside the open field.
+TEST_F(FieldContactTest, FastSmallAliensStayInsideTheWalls) {
+    const float left = layer()->getLeftX();
+    const float right = 720.0f - 1.0f;
+    const float top = layer()->getTopPos().y;
+    const float bottom = layer()->getBottomPos().y;
+    const AlienData* type = DataDefine::GetInstance()->GetAlienData(eAlienType_0);
+    std::vector<Alien*> aliens;
+    for (int i = 0; i < 300; ++i) {
+        TheFieldAlienData data;
+        data.AlienLv = 1;
+        const engine::Vec2 where(left + 10.0f + static_cast<float>(lrand48() % static_cast<long>(right - left - 20.0f)),
+                                 bottom + 10.0f + static_cast<float>(lrand48() % static_cast<long>(top - bottom - 20.0f)));
+        Alien* alien = field()->AddAlien(data, type, where);
+        const float angle = static_cast<float>(i) * 2.39996f;
+        alien->getsprite()->getPhysicsBody()->setVelocity(engine::Vec2(std::cos(angle), std::sin(angle)) * 2500.0f);
+        aliens.push_back(alien);
+    }
+    const eScreenDirection turns[] = {eScreenDirection_Down, eScreenDirection_Left, eScreenDirection_Up,
+                                      eScreenDirection_Right, eScreenDirection_Down};
+    float worst = 0.0f;
+    for (eScreenDirection direction : turns) {
+        scene()->SetGravity(direction);
+        for (int frame = 0; frame < 90; ++frame) {
+            Frames(1);
+            for (Alien* alien : aliens) {
+                const engine::Vec2 p = alien->getsprite()->getPosition();
+                worst = std::max({worst, left - p.x, p.x - right, bottom - p.y, p.y - top});
+            }
+        }
+    }
+    EXPECT_LE(worst, 0.0f) << "an alien centre went " << worst << " px into a wall";
+}

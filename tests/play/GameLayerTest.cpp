@@ -64,30 +64,30 @@ TEST_F(GameLayerTest, RefreshShowsPlainNumbersAndTheLevelProgress) {
     EXPECT_FLOAT_EQ(layer()->getLevelBar()->getPercent(), 100.0f);
     user()->AddFoodNum(3, 4);
     layer()->RefreshUi();
-    EXPECT_EQ(layer()->getFoodItemLable(3)->getString(), std::to_string(user()->GetFoodNum(3)));
+    EXPECT_EQ(layer()->getFoodList().getItemLable(3)->getString(), std::to_string(user()->GetFoodNum(3)));
 }
 
 TEST_F(GameLayerTest, EnergyListShowsTheFivePrices) {
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(layer()->getEnergyItemLable(i)->getString(),
+        EXPECT_EQ(layer()->getEnergy().getItemLable(i)->getString(),
                   std::to_string(DataDefine::GetInstance()->GetEnergyData(i)->Coin));
 }
 
 TEST_F(GameLayerTest, MessageBoxPicturesAndItsExtraButton) {
-    engine::Sprite* word = layer()->getSeedPromptWord();
+    engine::Sprite* word = layer()->getMessageBox().getWord();
     layer()->ShowMsg(MsgType_CannotSeed);
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
-    EXPECT_TRUE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getExtraButton()->isVisible());
     EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_08.png"));
     layer()->ShowMsg(MsgType_NotEnoughCoin);
-    EXPECT_FALSE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getExtraButton()->isVisible());
     EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
     layer()->HideMsg();
     layer()->ShowMsg(static_cast<MsgType>(5));
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
     EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
     layer()->OnSeedPromptCloseBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, CountdownShowsHoursAndMinutesOrMinutesAndSeconds) {
@@ -127,45 +127,45 @@ TEST_F(GameLayerTest, PeriodEndingWhileRunningStopsTheTickOnce) {
 TEST_F(GameLayerTest, BuyingEnergyFromTheList) {
     const EnergyData* option2 = DataDefine::GetInstance()->GetEnergyData(2);
     layer()->OnEnergyMainBtnClick(nullptr);
-    ASSERT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    ASSERT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
 
     // Not enough coins: the message, nothing else.
     user()->setCoin(option2->Coin - 1);
-    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(2));
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
-    EXPECT_FALSE(layer()->getSeedPromptButton()->isVisible());
+    layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(2));
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getExtraButton()->isVisible());
     EXPECT_EQ(user()->getEnergyLengthOfTime(), 0u);
     layer()->HideMsg();
 
     // Exactly enough: paid, the period starts, the list stays open.
     user()->setCoin(option2->Coin);
-    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(2));
+    layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(2));
     EXPECT_EQ(user()->getCoin(), 0);
     EXPECT_EQ(user()->GetEnergyRemainingTime(), option2->Minute * 60 + option2->Second);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
     EXPECT_EQ(layer()->getCoinLable()->getString(), "0");
 
     // While it runs: the change dialog; confirming replaces the period.
     const EnergyData* option3 = DataDefine::GetInstance()->GetEnergyData(3);
     user()->setCoin(option3->Coin + 5);
     Seconds(10);
-    layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(3));
-    EXPECT_TRUE(layer()->getEnergyChangeNode()->isVisible());
+    layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(3));
+    EXPECT_TRUE(layer()->getEnergy().getChangeRoot()->isVisible());
     EXPECT_EQ(layer()->getNowCoinLabel()->getString(), std::to_string(option3->Coin + 5));
     EXPECT_EQ(layer()->getAfterCoinLabel()->getString(), "5");
-    EXPECT_EQ(layer()->getPendingEnergy(), option3);
+    EXPECT_EQ(layer()->getEnergy().getPendingEnergy(), option3);
     user()->setCoin(option3->Coin - 1);  // spent in the meantime: the dialog stays open
     layer()->OnEnergyChangeBuyBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergyChangeNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getChangeRoot()->isVisible());
     user()->setCoin(option3->Coin);
     layer()->OnEnergyChangeBuyBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergyChangeNode()->isVisible());
+    EXPECT_FALSE(layer()->getEnergy().getChangeRoot()->isVisible());
     EXPECT_EQ(user()->getCoin(), 0);
     EXPECT_EQ(user()->GetEnergyRemainingTime(), option3->Minute * 60 + option3->Second);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
 
     layer()->OnEnergyListCloseClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_FALSE(layer()->getEnergy().getListRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
@@ -187,22 +187,22 @@ TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
         EXPECT_EQ(layer()->getEnergyChangeTimeSprite()->getSpriteFrame(),
                   engine::SpriteFrameCache::getInstance().findSpriteFrame(c.picture));
         layer()->OnEnergyChangeCancelBtnClick(nullptr);
-        EXPECT_FALSE(layer()->getEnergyChangeNode()->isVisible());
+        EXPECT_FALSE(layer()->getEnergy().getChangeRoot()->isVisible());
     }
 }
 
 TEST_F(GameLayerTest, EnergyButtonDoesNothingWhileTheFoodListIsOpen) {
     layer()->OnFoodMainBtnClick(nullptr);
     layer()->OnEnergyMainBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_FALSE(layer()->getEnergy().getListRoot()->isVisible());
     EXPECT_TRUE(SoundPlayed(1));
     layer()->OnFoodListCloseBtnClick(nullptr);
     layer()->OnEnergyMainBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
     layer()->OnFoodMainBtnClick(nullptr);  // the food list opens over the energy list
-    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getFoodList().getRoot()->isVisible());
     layer()->OnEnergyListCloseClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, SeedingAnEmptyFieldAddsOneAlienMovingRight) {
@@ -213,12 +213,12 @@ TEST_F(GameLayerTest, SeedingAnEmptyFieldAddsOneAlienMovingRight) {
     EXPECT_EQ(alien->gettheFieldAlienData().AlienLv, 1);
     EXPECT_EQ(alien->getsprite()->getPosition(), engine::Vec2(360.0f, 640.0f));
     EXPECT_EQ(alien->getsprite()->getPhysicsBody()->getVelocity(), engine::Vec2(400.0f, 0.0f));
-    EXPECT_FALSE(layer()->getSeedPromptNode()->isVisible());
+    EXPECT_FALSE(layer()->getMessageBox().getRoot()->isVisible());
 
     layer()->OnSeedBtnClick(nullptr);
     EXPECT_EQ(field()->getAlienVec().size(), 1u);
-    EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
-    EXPECT_TRUE(layer()->getSeedPromptButton()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
+    EXPECT_TRUE(layer()->getMessageBox().getExtraButton()->isVisible());
 }
 
 TEST_F(GameLayerTest, SeedButtonBringsStrayedAliensBack) {
@@ -241,7 +241,7 @@ TEST_F(GameLayerTest, SeedButtonBringsStrayedAliensBack) {
         layer()->OnSeedBtnClick(nullptr);
         EXPECT_EQ(alien->getsprite()->getPosition(), c.rescued ? engine::Vec2(360.0f, 640.0f) : c.where);
         EXPECT_NE(alien->getsprite()->getPhysicsBody(), nullptr);
-        EXPECT_TRUE(layer()->getSeedPromptNode()->isVisible());
+        EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
         field()->DestroyAlien(alien);
     }
 }
@@ -253,16 +253,16 @@ TEST_F(GameLayerTest, DroppingFoodUsesOneOwnedUnit) {
         for (engine::Node* child : field()->getChildren()) count += dynamic_cast<Food*>(child) != nullptr;
         return count;
     };
-    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(3));
+    layer()->OnFoodBtnClick(layer()->getFoodList().getItemBtn(3));
     EXPECT_EQ(foodsOnField(), 0);
-    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getFoodList().getRoot()->isVisible());
 
     user()->AddFoodNum(3, 2 - user()->GetFoodNum(3));
-    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(3));
+    layer()->OnFoodBtnClick(layer()->getFoodList().getItemBtn(3));
     EXPECT_EQ(user()->GetFoodNum(3), 1);
-    EXPECT_EQ(layer()->getFoodItemLable(3)->getString(), "1");
+    EXPECT_EQ(layer()->getFoodList().getItemLable(3)->getString(), "1");
     ASSERT_EQ(foodsOnField(), 1);
-    EXPECT_TRUE(layer()->getFoodChooseNode()->isVisible());
+    EXPECT_TRUE(layer()->getFoodList().getRoot()->isVisible());
     for (engine::Node* child : field()->getChildren())
         if (auto* food = dynamic_cast<Food*>(child)) {
             EXPECT_EQ(food->getfoodData(), DataDefine::GetInstance()->GetFoodData(3));
@@ -278,9 +278,9 @@ TEST_F(GameLayerTest, AFoodWithoutItsPictureGivesTheUnitBack) {
     const int owned = user()->GetFoodNum(2) + 1;
     user()->AddFoodNum(2, 1);
     layer()->OnFoodMainBtnClick(nullptr);
-    layer()->OnFoodBtnClick(layer()->getFoodItemBtn(2));
+    layer()->OnFoodBtnClick(layer()->getFoodList().getItemBtn(2));
     EXPECT_EQ(user()->GetFoodNum(2), owned);
-    EXPECT_EQ(layer()->getFoodItemLable(2)->getString(), std::to_string(owned));
+    EXPECT_EQ(layer()->getFoodList().getItemLable(2)->getString(), std::to_string(owned));
     EXPECT_TRUE(log_.contains("food 2 could not be created"));
     for (engine::Node* child : field()->getChildren()) EXPECT_EQ(dynamic_cast<Food*>(child), nullptr);
 }
@@ -341,7 +341,7 @@ TEST_F(GameLayerTest, ThirtiethSaleOfOneSpellUnlocksOnce) {
     EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 1);
     layer()->setSellState(false);
     layer()->setSellState(true);
-    EXPECT_EQ(layer()->getSellCount(), 0);
+    EXPECT_EQ(layer()->getSelling().getSellCount(), 0);
     for (int i = 0; i < 30; ++i) layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
     EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 2);
 }
@@ -432,9 +432,9 @@ TEST_F(GameLayerTest, TwentySecondsOfStrokingUnlockOncePerStreak) {
 
 TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
     layer()->OnSocialBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getSocialNode()->isVisible());
+    EXPECT_TRUE(layer()->getSocial().getRoot()->isVisible());
     layer()->OnSocialBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getSocialNode()->isVisible());
+    EXPECT_TRUE(layer()->getSocial().getRoot()->isVisible());
     layer()->OnSocialMoreGameBtnClick(nullptr);
     layer()->OnSocialAchievementBtnClick(nullptr);
     layer()->OnSocialRankingBtnClick(nullptr);
@@ -452,7 +452,7 @@ TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
     EXPECT_TRUE(log_.contains("capture"));
 
     layer()->OnSocialCloseBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getSocialNode()->isVisible());
+    EXPECT_FALSE(layer()->getSocial().getRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, WorldFullScreenShowsOnceWhenTheFieldFills) {
@@ -462,20 +462,20 @@ TEST_F(GameLayerTest, WorldFullScreenShowsOnceWhenTheFieldFills) {
     AddAlienAt(eAlienType_Dead, 4, engine::Vec2(360.0f, 800.0f));
     ASSERT_LT(field()->getAllAlienTotalArea(), 504000);
     Seconds(6);
-    EXPECT_FALSE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_FALSE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_FALSE(user()->getAlreadyGetAlienTech());
 
     AddAlienAt(eAlienType_Dead, 2, engine::Vec2(360.0f, 900.0f));
     ASSERT_GE(field()->getAllAlienTotalArea(), 504000);
     Seconds(6);
-    EXPECT_TRUE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_TRUE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_TRUE(user()->getAlreadyGetAlienTech());
     EXPECT_EQ(*saves, 1);
     EXPECT_FALSE(layer()->isScheduled("CheckWorldFullTimer"));
 
     layer()->setSellState(true);
     layer()->OnTechGetClick(nullptr);  // already selling: the button switches sell mode off
-    EXPECT_FALSE(layer()->getNewHandNode(5)->isVisible());
+    EXPECT_FALSE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_FALSE(layer()->getSellState());
 }
 

@@ -40,7 +40,7 @@ protected:
         if (user()->GetEnergyRemainingTime() > 0) return;
         const EnergyData* longest = DataDefine::GetInstance()->GetEnergyData(5);
         HostMessage(FromAndroidEvent_AddCoin, std::to_string(longest->Coin));
-        layer()->OnEnergyBtnClick(layer()->getEnergyItemBtn(5));
+        layer()->OnEnergyBtnClick(layer()->getEnergy().getItemBtn(5));
     }
     // Every alien's sprite lies inside the walls (with its radius of slack).
     void ExpectAliensInsideTheField() const {
@@ -62,11 +62,11 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
     EXPECT_EQ(MessagesWithId(ToAndroidEvent_NewPlayer), 1);
 
     // Step 1: the window lies over the energy button's area.
-    ASSERT_NE(layer()->getGuideClipper(), nullptr);
-    ASSERT_TRUE(layer()->getNewHandNode(1)->isVisible());
+    ASSERT_NE(layer()->getGuide().getGuideClipper(), nullptr);
+    ASSERT_TRUE(layer()->getGuide().getNewHandNode(1)->isVisible());
     GameLayer::Button* confirm1 = layer()->getTechRoot_1_ConfirmBtn();
-    EXPECT_EQ(layer()->getGuideStencil()->getPosition(), confirm1->getPosition());
-    EXPECT_EQ(layer()->getGuideStencil()->getContentSize(), confirm1->getContentSize());
+    EXPECT_EQ(layer()->getGuide().getGuideStencil()->getPosition(), confirm1->getPosition());
+    EXPECT_EQ(layer()->getGuide().getGuideStencil()->getContentSize(), confirm1->getContentSize());
     const engine::Rect window = confirm1->getBoundingBox();
     const engine::Vec2 energyButton = layer()->getEnergyMainBtn()->getParent()->convertToWorldSpace(
         layer()->getEnergyMainBtn()->getPosition());
@@ -75,9 +75,9 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
 
     // Step 2: the energy list opens and the window moves to the energy bar.
     Click(confirm1);
-    EXPECT_TRUE(layer()->getEnergyChooseNode()->isVisible());
-    EXPECT_TRUE(layer()->getNewHandNode(2)->isVisible());
-    EXPECT_EQ(layer()->getGuideStencil()->getPosition(), layer()->getTechRoot_2_ConfirmBtn()->getPosition());
+    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
+    EXPECT_TRUE(layer()->getGuide().getNewHandNode(2)->isVisible());
+    EXPECT_EQ(layer()->getGuide().getGuideStencil()->getPosition(), layer()->getTechRoot_2_ConfirmBtn()->getPosition());
     Frames(30);
 
     // Step 3: the first energy period is free.
@@ -86,13 +86,13 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
     const EnergyData* first = DataDefine::GetInstance()->GetEnergyData(1);
     EXPECT_EQ(user()->getCoin(), coins);
     EXPECT_EQ(user()->GetEnergyRemainingTime(), first->Minute * 60 + first->Second);
-    EXPECT_FALSE(layer()->getEnergyChooseNode()->isVisible());
+    EXPECT_FALSE(layer()->getEnergy().getListRoot()->isVisible());
     Frames(30);
 
     // Step 4: the first alien is seeded; the window leaves the screen.
     Click(layer()->getTechRoot_3_ConfirmBtn());
     ASSERT_EQ(field()->getAlienVec().size(), 1u);
-    EXPECT_GT(layer()->getGuideStencil()->getPositionX(), 5000.0f);
+    EXPECT_GT(layer()->getGuide().getGuideStencil()->getPositionX(), 5000.0f);
     Frames(30);
     int* saves = CountPosts(CustomEvents::SaveData);
     Click(layer()->getTechRoot_4_ConfirmBtn());
@@ -115,7 +115,7 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
 
     // The world-full guide shows at the next 5-second check and leads into sell mode.
     Seconds(5);
-    ASSERT_TRUE(layer()->getNewHandNode(5)->isVisible());
+    ASSERT_TRUE(layer()->getGuide().getNewHandNode(5)->isVisible());
     EXPECT_TRUE(user()->getAlreadyGetAlienTech());
     Frames(30);
     Click(layer()->getTechGetAlien_ConfirmBtn());
@@ -160,7 +160,7 @@ TEST_F(PlayThroughTest, HostPauseSavesAndTheNextStartRestoresTheField) {
     for (Alien* alien : field()->getAlienVec())
         after.emplace(alien->getalienData()->AlienType, alien->gettheFieldAlienData().AlienLv);
     EXPECT_EQ(after, before);
-    EXPECT_EQ(layer()->getGuideClipper(), nullptr) << "the finished guide came back";
+    EXPECT_EQ(layer()->getGuide().getGuideClipper(), nullptr) << "the finished guide came back";
 }
 
 }  // namespace

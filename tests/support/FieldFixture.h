@@ -30,6 +30,7 @@ protected:
         for (int i = 1; i <= 40; ++i) addFrame(frameName("Character_%02d.png", i), 130, 109);
         for (int i = 1; i <= 5; ++i) addFrame(frameName("Food_%02d.png", i), 40, 40);
         for (int i = 1; i <= 3; ++i) addFrame(frameName("Status_%02d.png", i), 50, 50);
+        addFrame("pop_burst.png", 96, 96);
         mgr_ = AlienMgr::create();
         scene()->addChild(mgr_);
         mgr_->RefreshAllAlienArea();  // as the HUD does before it restores aliens

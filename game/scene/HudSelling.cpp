@@ -1,6 +1,4 @@
-// GameLayer: seeding, feeding and selling — the seed button with its rescue of strayed aliens,
-// the food list and dropping food, sell mode and the sale of one alien with its animations.
-#include <cmath>
+#include "game/scene/HudSelling.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -13,35 +11,23 @@
 #include "engine/base/Log.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/BitmapFont.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scenefile/Timeline.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/app/CustomEvents.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
-#include "game/data/GameRandom.h"
-#include "game/field/Alien.h"
 #include "game/field/AlienMgr.h"
-#include "game/field/Food.h"
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
-#include "game/scene/GameLayer.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
 
 namespace {
 
 constexpr int kSalesForAchievement = 30;
-
-engine::Vec2 VisibleCentre() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    return {visible.width / 2.0f, visible.height / 2.0f};
-}
 
 // A sprite of the atlas frame, or an empty one (with the cache's log line) so that the
 // animation it carries, and the credit at its end, still run.
@@ -61,97 +47,44 @@ void SetButtonFrames(engine::ui::Button* button, const char* frame) { button->lo
 
 }  // namespace
 
-// --- seeding ------------------------------------------------------------------------------------
-
-void GameLayer::OnSeedBtnClick(engine::Ref*) {
-    PlaySound(SoundId::Button);
-    const std::vector<Alien*> aliens = alienMgr->getAlienVec();
-    if (aliens.empty()) {
-        AddAlien(TheFieldAlienData(), DataDefine::GetInstance()->GetAlienData(eAlienType_0), VisibleCentre(),
-                 engine::Vec2(400.0f, 0.0f));
-        AndroidEventMgr::GetInstance()->NotifyUnlockAchievement(AchievementIds::Seeding, false, 1);
-        return;
-    }
-    const float width = engine::Director::getInstance()->getVisibleSize().width;
-    for (Alien* alien : aliens) {
-        engine::Sprite* sprite = alien->getsprite();
-        const engine::Vec2 pos = sprite->getPosition();
-        if (pos.x > width || pos.x < 0.0f || pos.y > TopPos.y || pos.y < BottomPos.y) {
-            alien->RemovePhysicsBody();
-            sprite->setPosition(VisibleCentre());
-            alien->ReSetPhysicsBody();
-            alien->RefreshMass();
-        }
-    }
-    ShowMsg(MsgType_CannotSeed);
+HudSelling::HudSelling(SceneBinder& file, engine::Node* owner, HudWidgets hud, AlienMgr* field,
+                       std::function<void()> refresh)
+    : Owner(owner),
+      Hud(hud),
+      Field(field),
+      Refresh(std::move(refresh)),
+      SellBtn(file.BindClick(file.getRoot(), "SellBtn", this, &HudSelling::OnSellBtnClick)),
+      SellBackground(file.Find<engine::ui::Button>("Background")) {
+    SellBackground->setVisible(false);
 }
 
-void GameLayer::OnSeedPromptCloseBtnClick(engine::Ref*) {
-    PlaySound(SoundId::Cancel);
-    if (SeedPromptNode->isVisible()) HideMsg();
+void HudSelling::SellTouch(engine::Touch* touch, engine::Event* event) {
+    event->stopPropagation();
+    const AlienData* alienData = nullptr;
+    int alienLv = 1;
+    engine::Vec2 position;
+    if (Field->SellClick(touch, alienData, alienLv, position)) SellAlien(alienData, alienLv, position);
 }
 
-// --- food ---------------------------------------------------------------------------------------
-
-void GameLayer::OnFoodMainBtnClick(engine::Ref*) {
-    PlaySound(SoundId::Button);
-    if (FoodChooseNode->isVisible()) return;
-    FoodChooseNode->setVisible(true);
-    FoodChooseTimeline->gotoFrameAndPlay(0, false);
-}
-
-void GameLayer::OnFoodListCloseBtnClick(engine::Ref*) {
-    PlaySound(SoundId::Cancel);
-    if (FoodChooseNode->isVisible()) FoodChooseNode->setVisible(false);
-}
-
-void GameLayer::OnFoodBtnClick(engine::Ref* sender) {
-    PlaySound(SoundId::Button);
-    UserDataMgr* user = UserDataMgr::GetInstance();
-    for (int i = 1; i <= 5; ++i) {
-        if (sender != FoodItemBtn[static_cast<std::size_t>(i - 1)]) continue;
-        if (user->GetFoodNum(i) <= 0) return;
-        user->AddFoodNum(i, -1);
-        const FoodData* foodData = DataDefine::GetInstance()->GetFoodData(i);
-        Food* food = foodData != nullptr ? Food::create(foodData) : nullptr;
-        if (food == nullptr) {
-            // The unit is given back: nothing fell onto the field.
-            engine::log("GameLayer: food %d could not be created from its picture", i);
-            user->AddFoodNum(i, 1);
-            RefreshUi();
-            return;
-        }
-        const int width = static_cast<int>(engine::Director::getInstance()->getVisibleSize().width);
-        const long x = GameRandom::draw() % width;
-        const int y = static_cast<int>(TopPos.y - 1.2 * food->getContentSize().height);
-        food->setPosition(static_cast<float>(x), static_cast<float>(y));
-        alienMgr->addChild(food);
-        RefreshUi();
-        return;
-    }
-}
-
-// --- sell mode ----------------------------------------------------------------------------------
-
-void GameLayer::setSellState(bool sellState) {
+void HudSelling::setSellState(bool sellState) {
     if (sellState == SellState) return;
     SellState = sellState;
     if (SellState) {
         SetButtonFrames(SellBtn, "Cancel.png");
-        FoodBtn->setEnabled(false);
-        EnergyMainBtn->setEnabled(false);
+        Hud.FoodBtn->setEnabled(false);
+        Hud.EnergyMainBtn->setEnabled(false);
         SellBackground->setVisible(true);
         SellCount = 0;
         return;
     }
     SetButtonFrames(SellBtn, "button_06.png");
-    FoodBtn->setEnabled(true);
-    EnergyMainBtn->setEnabled(true);
+    Hud.FoodBtn->setEnabled(true);
+    Hud.EnergyMainBtn->setEnabled(true);
     SellBackground->setVisible(false);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::SaveData);
 }
 
-void GameLayer::OnSellBtnClick(engine::Ref*) {
+void HudSelling::OnSellBtnClick(engine::Ref*) {
     PlaySound(SoundId::Button);
     setSellState(!SellState);
     if (!SellState && AndroidEventMgr::GetInstance()->CheckInsertAD()) {
@@ -160,7 +93,7 @@ void GameLayer::OnSellBtnClick(engine::Ref*) {
     }
 }
 
-void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position) {
+void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine::Vec2& position) {
     PlaySound(SoundId::Sell);
     UserDataMgr* user = UserDataMgr::GetInstance();
     AndroidEventMgr* host = AndroidEventMgr::GetInstance();
@@ -170,7 +103,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             CustomEvents::GetNewAlien, const_cast<AlienData*>(alienData));
         if (!alienData->AchievementID.empty()) host->NotifyUnlockAchievement(alienData->AchievementID, false, 1);
-        AtlasNewIcon->setVisible(true);
+        Hud.AtlasNewIcon->setVisible(true);
     } else {
         user->AddAlienAtlasNum(type, 1);
     }
@@ -185,11 +118,11 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
     const int coins = dead ? 1 : reward;
     const int exp = dead ? 0 : reward;
 
-    const engine::Vec2 box = LevelBarBox->getPosition();
-    const float boxHeight = LevelBarBox->getContentSize().height;
-    const engine::Vec2 fill(box.x, static_cast<float>(box.y + LevelBar->getPercent() * 0.01 * boxHeight));
+    const engine::Vec2 box = Hud.LevelBarBox->getPosition();
+    const float boxHeight = Hud.LevelBarBox->getContentSize().height;
+    const engine::Vec2 fill(box.x, static_cast<float>(box.y + Hud.LevelBar->getPercent() * 0.01 * boxHeight));
     const engine::Vec2 top(box.x, box.y + boxHeight);
-    const engine::Vec2 coinPoint = CoinLable->getParent()->convertToWorldSpace(CoinLable->getPosition()) +
+    const engine::Vec2 coinPoint = Hud.CoinLable->getParent()->convertToWorldSpace(Hud.CoinLable->getPosition()) +
                                    engine::Vec2(10.0f, -50.0f);
     const engine::Vec2 raised = position + engine::Vec2(0.0f, 100.0f);
 
@@ -197,7 +130,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
     sign->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     sign->setGlobalZOrder(2.0f);
     sign->setPosition(position);
-    addChild(sign);
+    Owner->addChild(sign);
     sign->runAction(engine::Sequence::create(
         engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f), engine::Place::create(top),
         engine::FadeIn::create(0.35f), engine::CallFunc::create([sign] { sign->setSpriteFrame("sell_open.png"); }),
@@ -212,7 +145,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         expLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         expLabel->setGlobalZOrder(2.0f);
         expLabel->setPosition(fill);
-        addChild(expLabel);
+        Owner->addChild(expLabel);
         expLabel->runAction(engine::Sequence::create(
             engine::MoveTo::create(0.5f, fill + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
             engine::CallFunc::create([this, saleNumber] { CreditSale(saleNumber); }),
@@ -222,7 +155,7 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
         coinLabel->setScale(2.5f);
         coinLabel->setGlobalZOrder(2.0f);
         coinLabel->setPosition(coinPoint);
-        addChild(coinLabel);
+        Owner->addChild(coinLabel);
         coinLabel->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, coinPoint + engine::Vec2(0.0f, 10.0f)),
                                                       engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
     };
@@ -231,23 +164,23 @@ void GameLayer::SellAlien(const AlienData* alienData, int alienLv, const engine:
     picture->setGlobalZOrder(1.0f);
     picture->setScale(data->GetLvScale(alienLv));
     picture->setPosition(position);
-    addChild(picture);
+    Owner->addChild(picture);
     picture->runAction(engine::Sequence::create(
         engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f), engine::Place::create(top),
         engine::FadeIn::create(0.35f), engine::MoveTo::create(0.5f, fill), engine::CallFunc::create(showRewards),
         engine::RemoveSelf::create()));
 }
 
-void GameLayer::CreditSale(unsigned saleNumber) {
+void HudSelling::CreditSale(unsigned saleNumber) {
     auto found = PendingSales.find(saleNumber);
     if (found == PendingSales.end()) return;  // already credited by CreditPendingSales
     const PendingSale sale = found->second;
     PendingSales.erase(found);
     UserDataMgr::GetInstance()->AddExp(sale.exp);
     UserDataMgr::GetInstance()->AddCoin(sale.coins);
-    RefreshUi();
+    Refresh();
 }
 
-void GameLayer::CreditPendingSales() {
+void HudSelling::CreditPendingSales() {
     while (!PendingSales.empty()) CreditSale(PendingSales.begin()->first);
 }

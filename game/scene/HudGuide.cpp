@@ -1,18 +1,15 @@
-// GameLayer: the new-player guides — the four-step first-run guide that darkens the screen except
-// for a window over the widget it introduces, and the world-full screen that leads into sell mode.
-#include <array>
+#include "game/scene/HudGuide.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scenefile/Timeline.h"
-#include "engine/ui/Button.h"
 #include "game/app/CustomEvents.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/field/AlienMgr.h"
-#include "game/scene/GameLayer.h"
+#include "game/scene/HudEnergy.h"
+#include "game/scene/HudSelling.h"
 #include "game/user/UserDataMgr.h"
 
 namespace {
@@ -39,41 +36,47 @@ void PostSaveData() {
 
 }  // namespace
 
-void GameLayer::BuildNewPlayerGuide() {
+HudGuide::HudGuide(engine::Node* owner, AlienMgr* field, HudEnergy& energy, HudSelling& selling,
+                   std::function<void()> seed, std::function<void()> refresh)
+    : Owner(owner),
+      Field(field),
+      Energy(energy),
+      Selling(selling),
+      Seed(std::move(seed)),
+      Refresh(std::move(refresh)) {}
+
+void HudGuide::LoadStep(std::size_t index, engine::Node* parent, void (HudGuide::*handler)(engine::Ref*)) {
+    const GuideStep& step = kGuideSteps[index];
+    SceneBinder file(step.file);
+    NewHandNode[index] = file.addTo(parent);
+    NewHandTimeline[index] = file.getTimeline();
+    file.runTimeline();
+    ConfirmBtn[index] = file.BindClick(NewHandNode[index], step.confirmButton, this, handler);
+    NewHandNode[index]->setVisible(false);
+}
+
+void HudGuide::BuildNewPlayerGuide() {
     GuideClipper = engine::ClippingNode::create();
     GuideClipper->setInverted(true);
     GuideClipper->setAlphaThreshold(1.0f);
-    addChild(GuideClipper);
+    Owner->addChild(GuideClipper);
 
-    std::array<Button**, 4> confirm = {&TechRoot_1_ConfirmBtn, &TechRoot_2_ConfirmBtn, &TechRoot_3_ConfirmBtn,
-                                       &TechRoot_4_ConfirmBtn};
-    std::array<void (GameLayer::*)(engine::Ref*), 4> handlers = {
-        &GameLayer::OnNewTech_1_Click, &GameLayer::OnNewTech_2_Click, &GameLayer::OnNewTech_3_Click,
-        &GameLayer::OnNewTech_4_Click};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const GuideStep& step = kGuideSteps[i];
-        NewHandNode[i] = LoadScene(step.file, GuideClipper, &NewHandTimeline[i]);
-        *confirm[i] = Bind<Button>(NewHandNode[i], step.confirmButton, step.file);
-        auto handler = handlers[i];
-        (*confirm[i])->addClickEventListener([this, handler](engine::Ref* sender) { (this->*handler)(sender); });
-        NewHandNode[i]->setVisible(false);
-    }
+    LoadStep(0, GuideClipper, &HudGuide::OnNewTech_1_Click);
+    LoadStep(1, GuideClipper, &HudGuide::OnNewTech_2_Click);
+    LoadStep(2, GuideClipper, &HudGuide::OnNewTech_3_Click);
+    LoadStep(3, GuideClipper, &HudGuide::OnNewTech_4_Click);
 
-    SetGuideWindow(TechRoot_1_ConfirmBtn);
+    SetGuideWindow(ConfirmBtn[0]);
     NewHandNode[0]->setVisible(true);
     NewHandTimeline[0]->gotoFrameAndPlay(0, false);
 }
 
-void GameLayer::BuildWorldFullGuide() {
-    const GuideStep& step = kGuideSteps[4];
-    NewHandNode[4] = LoadScene(step.file, this, &NewHandTimeline[4]);
-    TechGetAlien_ConfirmBtn = Bind<Button>(NewHandNode[4], step.confirmButton, step.file);
-    TechGetAlien_ConfirmBtn->addClickEventListener([this](engine::Ref* sender) { OnTechGetClick(sender); });
-    NewHandNode[4]->setVisible(false);
-    schedule([this](float dt) { CheckWorldFullTimer(dt); }, 5.0f, kCheckWorldFullKey);
+void HudGuide::BuildWorldFullGuide() {
+    LoadStep(4, Owner, &HudGuide::OnTechGetClick);
+    Owner->schedule([this](float dt) { CheckWorldFullTimer(dt); }, 5.0f, kCheckWorldFullKey);
 }
 
-void GameLayer::SetGuideWindow(Button* button) {
+void HudGuide::SetGuideWindow(engine::ui::Button* button) {
     GuideStencil = engine::Scale9Sprite::createWithSpriteFrame(button->getNormalFrame());
     if (GuideStencil == nullptr) GuideStencil = engine::Scale9Sprite::create();
     GuideStencil->setContentSize(button->getContentSize());
@@ -82,54 +85,53 @@ void GameLayer::SetGuideWindow(Button* button) {
     GuideClipper->setStencil(GuideStencil);
 }
 
-void GameLayer::OnNewTech_1_Click(engine::Ref*) {
+void HudGuide::OnNewTech_1_Click(engine::Ref*) {
     PlaySound(SoundId::Button);
     NewHandNode[0]->setVisible(false);
     NewHandNode[1]->setVisible(true);
-    SetGuideWindow(TechRoot_2_ConfirmBtn);
+    SetGuideWindow(ConfirmBtn[1]);
     NewHandTimeline[1]->gotoFrameAndPlay(0, false);
-    EnergyChooseNode->setVisible(true);
-    EnergyChooseTimeline->gotoFrameAndPlay(0, false);
+    Energy.OpenList();
 }
 
-void GameLayer::OnNewTech_2_Click(engine::Ref*) {
+void HudGuide::OnNewTech_2_Click(engine::Ref*) {
     PlaySound(SoundId::Button);
     NewHandNode[1]->setVisible(false);
     NewHandNode[2]->setVisible(true);
-    SetGuideWindow(TechRoot_3_ConfirmBtn);
+    SetGuideWindow(ConfirmBtn[2]);
     NewHandTimeline[2]->gotoFrameAndPlay(0, false);
-    if (const EnergyData* energy = DataDefine::GetInstance()->GetEnergyData(1)) UseEnergy(*energy);
-    RefreshUi();
-    EnergyChooseNode->setVisible(false);
+    if (const EnergyData* energy = DataDefine::GetInstance()->GetEnergyData(1)) Energy.UseEnergy(*energy);
+    Refresh();
+    Energy.CloseList();
 }
 
-void GameLayer::OnNewTech_3_Click(engine::Ref*) {
+void HudGuide::OnNewTech_3_Click(engine::Ref*) {
     PlaySound(SoundId::Button);
     GuideStencil->setPosition(10000.0f, 0.0f);
     NewHandNode[2]->setVisible(false);
     NewHandNode[3]->setVisible(true);
     NewHandTimeline[3]->gotoFrameAndPlay(0, false);
-    OnSeedBtnClick(nullptr);
+    Seed();
 }
 
-void GameLayer::OnNewTech_4_Click(engine::Ref*) {
+void HudGuide::OnNewTech_4_Click(engine::Ref*) {
     PlaySound(SoundId::Button);
     NewHandNode[3]->setVisible(false);
     UserDataMgr::GetInstance()->setAlreadyNewPlayerTech(true);
     PostSaveData();
 }
 
-void GameLayer::CheckWorldFullTimer(float) {
-    if (alienMgr->getAllAlienTotalArea() <= kFullFieldArea) return;
-    unschedule(kCheckWorldFullKey);
+void HudGuide::CheckWorldFullTimer(float) {
+    if (Field->getAllAlienTotalArea() <= kFullFieldArea) return;
+    Owner->unschedule(kCheckWorldFullKey);
     NewHandNode[4]->setVisible(true);
     NewHandTimeline[4]->gotoFrameAndPlay(0, false);
     UserDataMgr::GetInstance()->setAlreadyGetAlienTech(true);
     PostSaveData();
 }
 
-void GameLayer::OnTechGetClick(engine::Ref*) {
+void HudGuide::OnTechGetClick(engine::Ref*) {
     PlaySound(SoundId::Button);
     NewHandNode[4]->setVisible(false);
-    setSellState(!getSellState());
+    Selling.setSellState(!Selling.getSellState());
 }
