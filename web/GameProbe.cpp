@@ -47,9 +47,9 @@ const engine::Node* guideButton(const GameLayer* layer, int step) {
 void describeField(Writer& out, GameScene* scene) {
     GameLayer* layer = scene->getgameLayer();
     int step = 0;
-    if (layer && layer->getGuideClipper())
+    if (layer && layer->getGuide().getGuideClipper())
         for (int s = 1; s <= kGuideSteps && step == 0; ++s)
-            if (layer->getNewHandNode(s) && layer->getNewHandNode(s)->isVisible()) step = s;
+            if (layer->getGuide().getNewHandNode(s) && layer->getGuide().getNewHandNode(s)->isVisible()) step = s;
     out.Key("guideStep");
     out.Int(step);
     if (const engine::Node* button = layer ? guideButton(layer, step) : nullptr) {
