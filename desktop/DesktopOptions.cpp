@@ -31,6 +31,9 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
             if (!value(text) || !readLong(text, language) || language < 0 || language > 2)
                 return {false, "--lang needs 0 (Traditional Chinese), 1 (Simplified Chinese) or 2 (English)"};
             parsed.language = static_cast<int>(language);
+        } else if (arg == "--channel") {
+            if (!value(text) || text.empty()) return {false, "--channel needs the name of a sales channel"};
+            parsed.channel = text;
         } else if (arg == "--frames") {
             long frames = 0;
             if (!value(text) || !readLong(text, frames) || frames < 1)
@@ -67,10 +70,12 @@ const char* DesktopOptions::usage() {
            "  --data-dir DIR     where the save file goes (default: $XDG_DATA_HOME/orbling,\n"
            "                     else ~/.local/share/orbling)\n"
            "  --assets DIR       the baked content\n"
+           "  --channel NAME     the sales channel the store reports (default NoSDK)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE (PNG)\n"
            "  --script FILE      replay timed clicks and keys from FILE\n"
            "  --size WxH         window size in pixels\n"
-           "controls: mouse = finger, arrows or WASD = tilt, Esc = back\n";
+           "controls: mouse = finger, arrows or WASD = tilt, Esc = back;\n"
+           "          in the host's dialogs Tab or arrows move, Enter or Space press, Esc cancels\n";
 }

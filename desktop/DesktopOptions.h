@@ -6,6 +6,7 @@
 //                      in the game, else from the locale)
 //   --data-dir DIR     the writable directory (save file, screenshots)
 //   --assets DIR       the baked content (default: the build's asset directory)
+//   --channel NAME     the sales channel the host reports (default "NoSDK")
 //   --headless         no window: frames are stepped as fast as they can be drawn off screen
 //   --frames N         stop after N frames (N >= 1)
 //   --screenshot FILE  write the last frame to FILE as PNG
@@ -22,6 +23,7 @@ struct DesktopOptions {
     std::optional<int> language;
     std::string dataDir;
     std::string assetDir;
+    std::string channel = "NoSDK";
     bool headless = false;
     std::optional<long> frames;
     std::string screenshot;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,13 +136,66 @@ private:
     std::vector<std::function<void()>> releases_;
 };
 
-// Enter answers the host's confirmation; the window runner leaves the key to the host.
-int watchEnter(void* host, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && !event->key.repeat &&
-        (event->key.keysym.sym == SDLK_RETURN || event->key.keysym.sym == SDLK_KP_ENTER))
-        static_cast<DesktopHost*>(host)->requestEnter();
-    return 1;
-}
+// While a host dialog is open its keys are the host's: they are taken out of SDL's queue before
+// the window runner sees them (so Esc, Backspace and the arrows do not also reach the game as
+// the back key or tilt), and the release of a key whose press was taken is taken too.
+class DialogKeys {
+public:
+    explicit DialogKeys(DesktopHost& host) : host_(host) { SDL_SetEventFilter(&DialogKeys::filter, this); }
+    ~DialogKeys() { SDL_SetEventFilter(nullptr, nullptr); }
+    DialogKeys(const DialogKeys&) = delete;
+    DialogKeys& operator=(const DialogKeys&) = delete;
+
+private:
+    static int filter(void* self, SDL_Event* event) { return static_cast<DialogKeys*>(self)->route(*event) ? 1 : 0; }
+
+    // False when the event is the host's.
+    bool route(const SDL_Event& event) {
+        if (event.type == SDL_KEYUP) return taken_.erase(event.key.keysym.scancode) == 0;
+        if (event.type == SDL_TEXTINPUT) {
+            if (!host_.isModal() || !host_.wantsText()) return true;
+            host_.requestText(event.text.text);
+            return false;
+        }
+        if (event.type != SDL_KEYDOWN || !host_.isModal()) return true;
+        taken_.insert(event.key.keysym.scancode);
+        using Key = DesktopHost::Key;
+        const SDL_Keycode sym = event.key.keysym.sym;
+        const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0, ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        if (ctrl && sym == SDLK_v) {
+            if (char* clipboard = SDL_GetClipboardText()) {
+                host_.requestText(clipboard);
+                SDL_free(clipboard);
+            }
+            return false;
+        }
+        switch (sym) {
+            case SDLK_TAB: host_.requestKey(shift ? Key::Previous : Key::Next); break;
+            case SDLK_UP: host_.requestKey(Key::Up); break;
+            case SDLK_DOWN: host_.requestKey(Key::Down); break;
+            case SDLK_LEFT: host_.requestKey(Key::Left); break;
+            case SDLK_RIGHT: host_.requestKey(Key::Right); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if (!event.key.repeat) host_.requestKey(Key::Press);
+                break;
+            case SDLK_SPACE:
+                // In a text field Space is typed (it arrives as text), elsewhere it presses.
+                if (!event.key.repeat && !host_.wantsText()) host_.requestKey(Key::Press);
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                if (!event.key.repeat) host_.requestKey(Key::Cancel);
+                break;
+            case SDLK_BACKSPACE: host_.requestKey(Key::Erase); break;
+            default: break;
+        }
+        return false;
+    }
+
+    DesktopHost& host_;
+    std::set<SDL_Scancode> taken_;
+};
 
 int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<InputScript> script) {
     engine::WindowRunner runner("Orbling");
@@ -154,7 +208,8 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
     }
     host.installDrawHook(runner.getRenderer());
     tellIfSaveUnreadable(host);
-    SDL_AddEventWatch(watchEnter, &host);
+    host.startGame();
+    DialogKeys dialogKeys(host);
 
     SDL_Window* window = runner.getWindow();
     engine::Director* director = engine::Director::getInstance();
@@ -219,11 +274,22 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         runner.runFrame(dt);
         leaveIfSignalled(host);
         host.update(dt);
+        // The game draws nothing while it is in the background; the host's dialogs and its
+        // pause notice are drawn over its last picture all the same.
+        if (!director->isAnimating() && !director->isEnded()) {
+            host.drawWhileStopped();
+            runner.getRenderer()->present();
+        }
+        if (host.wantsText() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (host.wantsText())
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
         if (lastFrame) break;
         const double wait = director->getAnimationInterval() - (secondsNow() - start);
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
-    SDL_DelEventWatch(watchEnter, &host);
     return 0;
 }
 
@@ -241,6 +307,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
         return 1;
     }
     tellIfSaveUnreadable(host);
+    host.startGame();
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* dispatcher = director->getEventDispatcher();
     ScriptReplay::Sink sink;
@@ -252,7 +319,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
         dispatcher->dispatchKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, pressed);
     };
     sink.enter = [&host](bool pressed) {
-        if (pressed) host.requestEnter();
+        if (pressed) host.requestKey(DesktopHost::Key::Press);
     };
     sink.close = [&host] { host.onWindowCloseRequested(); };
     // As the window runner reports a window that loses and regains the screen.
@@ -333,7 +400,7 @@ int main(int argc, char** argv) {
 
     catchStopSignals();
     GameAppNativeInit();
-    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT);
+    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT, options.channel);
     host.attach();
     // The language reaches the game before it launches, as the phone's host sends it at start:
     // the one asked for, else the one the player last chose in the game, else the locale's.

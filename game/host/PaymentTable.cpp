@@ -11,16 +11,17 @@ struct PackRow {
     const char* productId;
     const char* name;
     double price;
+    int coins;  // what a bought pack adds
 };
 
 // The packs, identical in every channel that sells them.
 const PackRow kPacks[] = {
-    {1, PayDataItemID_0, "com.fennwick.orbling.gem1", "String_10", 0.99},
-    {2, PayDataItemID_1, "com.fennwick.orbling.gem2", "String_13", 10.0},
-    {3, PayDataItemID_2, "com.fennwick.orbling.gem3", "String_6", 10.0},
-    {4, PayDataItemID_3, "com.fennwick.orbling.gem4", "String_5", 10.0},
-    {5, PayDataItemID_4, "com.fennwick.orbling.gem5", "String_5", 10.0},
-    {6, PayDataItemID_5, "com.fennwick.orbling.gem6", "String_5", 10.0},
+    {1, PayDataItemID_0, "com.fennwick.orbling.gem1", "String_10", 0.99, 100},
+    {2, PayDataItemID_1, "com.fennwick.orbling.gem2", "String_13", 10.0, 210},
+    {3, PayDataItemID_2, "com.fennwick.orbling.gem3", "String_6", 10.0, 550},
+    {4, PayDataItemID_3, "com.fennwick.orbling.gem4", "String_5", 10.0, 1200},
+    {5, PayDataItemID_4, "com.fennwick.orbling.gem5", "String_5", 10.0, 3000},
+    {6, PayDataItemID_5, "com.fennwick.orbling.gem6", "String_5", 10.0, 10000},
 };
 
 const char* const kChannels[] = {"NoSDK", "GooglePlay"};
@@ -71,4 +72,10 @@ bool PaymentTable::GetPayData(PayDataItemID item, std::string& productId, float&
     }
     engine::log("cant find PayInfo currntChannel = %s  ,  itemID = %d", m_CurrentChannel.c_str(), static_cast<int>(item));
     return false;
+}
+
+int PaymentTable::GetPackCoins(PayDataItemID item) {
+    for (const PackRow& pack : kPacks)
+        if (pack.item == item) return pack.coins;
+    return 0;
 }

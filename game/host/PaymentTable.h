@@ -38,6 +38,9 @@ public:
     // The product id, price and name key of the pack selling `item` in the current channel.
     bool GetPayData(PayDataItemID item, std::string& productId, float& price, std::string& name) const;
 
+    // Coins a bought pack selling `item` adds; 0 for an item no pack sells.
+    static int GetPackCoins(PayDataItemID item);
+
     const std::string& getCurrentChannel() const { return m_CurrentChannel; }
     const std::map<int, PayData>& getPayDataMap() const { return m_PayDataMap; }
 

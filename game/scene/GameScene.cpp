@@ -33,6 +33,7 @@
 #include "game/field/Food.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/FromAndroidEvent.h"
+#include "game/host/PaymentTable.h"
 #include "game/host/PaymentMgr.h"
 #include "game/panels/CollectionLayer.h"
 #include "game/panels/ConfigLayer.h"
@@ -56,10 +57,6 @@ constexpr float kPhysicsSpeed = 0.5f;
 constexpr float kPhysicsSubstep = 1.0f / 960.0f;
 constexpr int kFullFieldArea = 503999;  // a total area above this is a full field
 constexpr float kTiltThreshold = 0.9f;  // in g, compared widened to double
-constexpr int kGiftCodeCoins = 300;
-
-// Coins of each crystal pack, by PayDataItemID.
-constexpr std::array<int, 6> kPayItemCoins = {100, 210, 550, 1200, 3000, 10000};
 
 bool IsKind(engine::PhysicsBody* body, int category) { return body->getCategoryBitmask() == category; }
 
@@ -241,8 +238,7 @@ void GameScene::OnPaySuccess(std::string text) {
     const int itemId = document["ItemID"].GetInt();
     UserDataMgr* user = UserDataMgr::GetInstance();
     user->setPayTimes(SaturatingAdd(user->getPayTimes(), 1));
-    if (itemId >= 0 && itemId < static_cast<int>(kPayItemCoins.size()))
-        user->AddCoin(kPayItemCoins[static_cast<std::size_t>(itemId)]);
+    user->AddCoin(PaymentTable::GetPackCoins(static_cast<PayDataItemID>(itemId)));
     Save();
 }
 

@@ -39,6 +39,9 @@ class ShopLayer;
 
 class GameScene : public engine::Scene, public PaySuccessScene, public ObserverDelegate {
 public:
+    // Coins a gift code pays out, once per issuer.
+    static constexpr int kGiftCodeCoins = 300;
+
     // Null only when the physics scene cannot be made.
     static GameScene* create();
     ~GameScene() override;

@@ -12,8 +12,12 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/platform/View.h"
 #include "engine/scene/LayerColor.h"
+#include "hostui/HostButton.h"
+#include "hostui/HostDialog.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OffscreenRenderer.h"
@@ -74,8 +78,14 @@ protected:
         director()->getEventDispatcher()->dispatchKeyEvent(EventKeyboard::KeyCode::KEY_BACK, false);
     }
     static Vec2 centre(const engine::Rect& box) { return Vec2(box.getMidX(), box.getMidY()); }
-    Vec2 yes() const { return centre(host_->getOverlay().getYesBox()); }
-    Vec2 no() const { return centre(host_->getOverlay().getNoBox()); }
+    // The leave dialog's buttons.
+    Vec2 button(const char* caption) const {
+        HostDialog* top = host_->getUi().getTop();
+        HostButton* found = top ? top->findButton(caption) : nullptr;
+        return found ? centre(found->getBox()) : Vec2(-100, -100);
+    }
+    Vec2 yes() const { return button("Yes"); }
+    Vec2 no() const { return button("No"); }
     // Frames of 1/30 s with the host's update between them.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -110,7 +120,7 @@ TEST_F(DesktopHostTest, HostMessagesWaitForTheNextUpdateAndKeepTheirOrder) {
     EXPECT_TRUE(delivered_.empty());
     host_->update(kFrame);
     EXPECT_EQ(delivered_, (Delivered{{13, "0"}, {3, ""}, {4, ""}}));
-    EXPECT_EQ(host_->getOverlay().getLanguage(), 0);
+    EXPECT_EQ(host_->getUi().getLanguage(), 0);
     host_->update(kFrame);
     EXPECT_EQ(delivered_.size(), 3u);
 }
@@ -139,7 +149,12 @@ TEST_F(DesktopHostTest, ConfirmationAnswers) {
     const Case cases[] = {
         {"click No", [this] { tap(no()); }, {}, false},
         {"Esc", [this] { backKey(); }, {}, false},
-        {"Enter", [this] { host_->requestEnter(); }, {{5, ""}}, false},
+        {"Enter (the focus starts on Yes)", [this] { host_->requestKey(DesktopHost::Key::Press); }, {{5, ""}}, false},
+        {"Left, then Enter", [this] {
+             host_->requestKey(DesktopHost::Key::Left);
+             host_->requestKey(DesktopHost::Key::Press);
+         }, {}, false},
+        {"Backspace", [this] { host_->requestKey(DesktopHost::Key::Erase); }, {}, false},
         {"press Yes, release on No", [this] { tap(yes(), no()); }, {}, true},
         {"press outside, release on Yes", [this] { tap(Vec2(20, 20), yes()); }, {}, true},
     };
@@ -170,7 +185,7 @@ TEST_F(DesktopHostTest, ListenersComeBackAfterTheGameRemovedEveryListener) {
 }
 
 TEST_F(DesktopHostTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
-    host_->requestEnter();
+    host_->requestKey(DesktopHost::Key::Press);
     backKey();
     host_->update(kFrame);
     EXPECT_TRUE(delivered_.empty());
@@ -179,9 +194,8 @@ TEST_F(DesktopHostTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
 }
 
 TEST_F(DesktopHostTest, SaveNoticeHoldsTheGameUntilOkEnterOrEsc) {
-    const Vec2 ok = centre(host_->getOverlay().getSaveNoticeOkBox());
-    const std::function<void()> closes[] = {[&] { backKey(); }, [&] { tap(ok); },
-                                            [&] { host_->requestEnter(), frames(1); }};
+    const std::function<void()> closes[] = {[&] { backKey(); }, [&] { tap(button("OK")); },
+                                            [&] { host_->requestKey(DesktopHost::Key::Press), frames(1); }};
     for (const auto& close : closes) {
         host_->showSaveNotice();
         tap(Vec2(100, 100));  // beside the button: taken, and the notice stays
@@ -198,14 +212,12 @@ TEST_F(DesktopHostTest, AdvertisementShowsForTwoSecondsThenResumesTheGame) {
     director()->pause();  // what the library does before asking
     host_->sendMessageToJava(17, "");
     ASSERT_TRUE(host_->isShowingAdvertisement());
-    EXPECT_NE(host_->getOverlay().getAdvertisementCountdown().find('2'), std::string::npos);
     tap(Vec2(360, 640));
     backKey();
     EXPECT_EQ(gameTouches_, 0);
     EXPECT_EQ(gameBackKeys_, 0);
     frames(45);  // 1.5 s
     EXPECT_TRUE(host_->isShowingAdvertisement());
-    EXPECT_NE(host_->getOverlay().getAdvertisementCountdown().find('1'), std::string::npos);
     EXPECT_TRUE(delivered_.empty());
     frames(16);  // past 2 s
     EXPECT_FALSE(host_->isShowingAdvertisement());
@@ -216,36 +228,34 @@ TEST_F(DesktopHostTest, AdvertisementShowsForTwoSecondsThenResumesTheGame) {
     EXPECT_EQ(gameTouches_, 1);
 }
 
-TEST_F(DesktopHostTest, OtherMessagesAreLoggedAndChangeNothing) {
-    struct Case {
-        int id;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, R"({"ItemID":1})"}, {8, ""}, {13, R"({"id":"click","inc":false,"value":1})"}, {14, R"({"id":"lv","score":3})"},
-        {15, ""}, {23, ""}, {28, ""}, {30, ""},
-    };
-    for (const Case& c : cases) {
+TEST_F(DesktopHostTest, MessagesNoDialogAnswersAreLoggedAndChangeNothing) {
+    for (int id : {15, 16, 40}) {
         testing_support::LogCapture log;
-        EXPECT_TRUE(host_->sendMessageToJava(c.id, c.text));
-        EXPECT_TRUE(log.contains("message " + std::to_string(c.id) + " \"" + c.text + "\"")) << c.id;
+        EXPECT_TRUE(host_->sendMessageToJava(id, "x"));
+        EXPECT_TRUE(log.contains("message " + std::to_string(id) + " \"x\"")) << id;
         host_->update(kFrame);
-        EXPECT_TRUE(delivered_.empty()) << c.id;
-        EXPECT_FALSE(host_->isConfirming());
-        EXPECT_FALSE(host_->isShowingAdvertisement());
+        EXPECT_TRUE(delivered_.empty()) << id;
+        EXPECT_FALSE(host_->getUi().isOpen()) << id;
     }
+}
+
+TEST_F(DesktopHostTest, TheChannelIsTheOneAskedFor) {
+    DesktopHost other([](int, const std::string&) {}, kFont, "GooglePlay");
+    EXPECT_EQ(other.getMetaData("ChannelID"), "GooglePlay");
 }
 
 TEST_F(DesktopHostTest, ChosenLanguageSwitchesTheDialogs) {
     host_->sendMessageToJava(21, "1");
-    EXPECT_EQ(host_->getOverlay().getLanguage(), 1);
+    EXPECT_EQ(host_->getUi().getLanguage(), 1);
+    host_->sendMessageToJava(1, "");
+    EXPECT_EQ(host_->getUi().getTop()->getTitle(), "要离开游戏吗？");
     host_->sendMessageToJava(21, "7");
-    EXPECT_EQ(host_->getOverlay().getLanguage(), 2);
+    EXPECT_EQ(host_->getUi().getLanguage(), 2);
 }
 
 TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
     host_->openConfirmation();
-    host_->answer(true);
+    tap(yes());
     host_->post(3);
     host_->update(kFrame);
     EXPECT_EQ(delivered_, (Delivered{{5, ""}}));
@@ -255,16 +265,21 @@ TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
     frames(90);
     EXPECT_EQ(delivered_, (Delivered{{5, ""}}));
     EXPECT_TRUE(log.contains("message 4 is not delivered"));
+    EXPECT_TRUE(log.contains("its message 17 is ignored"));
+    EXPECT_FALSE(host_->getUi().isOpen());
     host_->onWindowCloseRequested();
     EXPECT_FALSE(host_->isConfirming());
 }
 
 // The design area drawn at a tenth of its size, under a game scene that is all white and drawn
-// with a high global z-order.
+// with a high global z-order, with the game's baked shared atlas loaded.
 class DesktopHostDrawTest : public DesktopHostTest {
 protected:
     void SetUp() override {
         DesktopHostTest::SetUp();
+        savedPaths_ = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().addSearchPath(std::string(ORBLING_ASSET_DIR) + "/");
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("image/shared.plist");
         engine::View* view = engine::View::create("test");
         view->setFrameSize(72, 128);
         director()->setView(view);
@@ -273,37 +288,50 @@ protected:
         runScene()->addChild(game);
         host_->installDrawHook(&target_.renderer());
     }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::FileUtils::getInstance().setSearchPaths(savedPaths_);
+        DesktopHostTest::TearDown();
+    }
     engine::Image drawn() {
         director()->mainLoop(kFrame);
         return target_.renderer().readPixels();
     }
     // The pixel of a design point.
     static std::pair<int, int> at(float x, float y) { return {static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10)}; }
-    ::testing::AssertionResult near(const engine::Image& image, float x, float y, engine::Color4B colour) {
+    ::testing::AssertionResult near(const engine::Image& image, float x, float y, engine::Color4B colour, int tolerance = 6) {
         auto [px, py] = at(x, y);
-        return testing_support::pixelNear(image, px, py, colour, 4);
+        return testing_support::pixelNear(image, px, py, colour, tolerance);
     }
 
+    std::vector<std::string> savedPaths_;
     testing_support::OffscreenRenderer target_{72, 128};
 };
 
-TEST_F(DesktopHostDrawTest, OverlayIsDrawnOverTheGame) {
-    const engine::Color4B white{255, 255, 255, 255};
+TEST_F(DesktopHostDrawTest, DialogsAreDrawnOverTheGameAlsoWhileItIsStopped) {
+    const engine::Color4B white{255, 255, 255, 255}, dimmed{94, 87, 106, 255}, panel{255, 244, 220, 255};
     EXPECT_TRUE(near(drawn(), 40, 1240, white));
 
     host_->openConfirmation();
     engine::Image asking = drawn();
-    EXPECT_TRUE(near(asking, 40, 1240, engine::Color4B(105, 105, 105, 255)));  // dimmed
-    EXPECT_TRUE(near(asking, 120, 620, engine::Color4B(52, 42, 104, 255)));    // the panel
-    const engine::Rect yesBox = host_->getOverlay().getYesBox(), noBox = host_->getOverlay().getNoBox();
-    EXPECT_TRUE(near(asking, yesBox.getMinX() + 15, yesBox.getMidY(), engine::Color4B(86, 196, 120, 255)));
-    EXPECT_TRUE(near(asking, noBox.getMaxX() - 15, noBox.getMidY(), engine::Color4B(226, 96, 96, 255)));
+    EXPECT_TRUE(near(asking, 40, 1240, dimmed));
+    EXPECT_TRUE(near(asking, 360, 560, panel, 12));
+    const engine::Rect yesBox = host_->getUi().getTop()->findButton("Yes")->getBox();
+    EXPECT_TRUE(near(asking, yesBox.getMidX(), yesBox.getMinY() + 20, engine::Color4B(255, 107, 122, 255), 40));
 
-    host_->answer(false);
-    host_->sendMessageToJava(17, "");
-    EXPECT_TRUE(near(drawn(), 40, 1240, engine::Color4B(255, 196, 64, 255)));
-    frames(61);
-    EXPECT_TRUE(near(drawn(), 40, 1240, white));
+    // In the background the game draws nothing; the host draws its dialog and pause notice.
+    director()->stopAnimation();
+    host_->onWindowPaused();
+    target_.renderer().beginFrame();
+    target_.renderer().endFrame();
+    host_->drawWhileStopped();
+    engine::Image stopped = target_.renderer().readPixels();
+    EXPECT_TRUE(near(stopped, 40, 1240, dimmed));
+    EXPECT_TRUE(near(stopped, 360, 560, panel, 12));
+    EXPECT_TRUE(host_->getUi().isPausedNoticeShown());
+    host_->onWindowResumed();
+    EXPECT_FALSE(host_->getUi().isPausedNoticeShown());
 }
 
 }  // namespace

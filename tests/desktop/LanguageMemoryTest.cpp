@@ -86,7 +86,7 @@ TEST_F(LanguageMemoryTest, TheHostRemembersTheLanguageTheGameReports) {
     DesktopHost host([](int, const std::string&) {}, kFont);
     host.sendMessageToJava(DesktopHost::kLanguageChosen, "2");
     EXPECT_EQ(LanguageMemory::recall(), 2);
-    EXPECT_EQ(host.getOverlay().getLanguage(), 2);
+    EXPECT_EQ(host.getUi().getLanguage(), 2);
     host.sendMessageToJava(DesktopHost::kLanguageChosen, "9");
     EXPECT_EQ(LanguageMemory::recall(), 2);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() + "_0"));

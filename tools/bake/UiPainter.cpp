@@ -201,8 +201,9 @@ Image UiPainter::ribbon(const JsonValue& recipe, const std::string& key, int lan
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     gloss(cr, w * 0.38, top + (bottom - top) * 0.28, w * 0.22, (bottom - top) * 0.14, 0.55);
-    text_.drawInto(cr, strings_.get(key, language), style(text(recipe, "captionStyle", "title")), language, w / 2.0,
-                   (top + bottom) / 2.0, w - tail * 1.6);
+    if (!key.empty())
+        text_.drawInto(cr, strings_.get(key, language), style(text(recipe, "captionStyle", "title")), language, w / 2.0,
+                       (top + bottom) / 2.0, w - tail * 1.6);
     cairo_destroy(cr);
     return image;
 }
