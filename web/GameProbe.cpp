@@ -70,7 +70,7 @@ void describeField(Writer& out, GameScene* scene) {
 
 }  // namespace
 
-std::string GameProbe::describe(const FrameStats& stats) {
+std::string GameProbe::describe(const FrameStats& stats, const std::string& hostDialog) {
     rapidjson::StringBuffer buffer;
     Writer out(buffer);
     out.StartObject();
@@ -88,6 +88,8 @@ std::string GameProbe::describe(const FrameStats& stats) {
         out.Key("guideDone");
         out.Bool(user->getAlreadyNewPlayerTech());
     }
+    out.Key("hostDialog");
+    out.String(hostDialog.c_str());
     out.Key("frames");
     out.Int64(stats.frames);
     out.Key("workSeconds");

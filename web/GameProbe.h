@@ -2,7 +2,8 @@
 // JSON object: the running scene ("login", "game" or "other"), the guide step shown (0 for
 // none) with the centre of the button it waits for, the aliens' centres, the field's gravity,
 // the player's coins, level and whether the guide is done, and the frame statistics the host
-// keeps. Positions are design points (720 x 1280, y up). It only reads.
+// keeps, and the kind of the host dialog on top ("" for none). Positions are design points
+// (720 x 1280, y up). It only reads.
 #pragma once
 
 #include <string>
@@ -13,5 +14,5 @@ public:
         long frames = 0;          // frames run
         double workSeconds = 0;   // time spent inside them
     };
-    static std::string describe(const FrameStats& stats);
+    static std::string describe(const FrameStats& stats, const std::string& hostDialog);
 };

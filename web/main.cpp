@@ -16,20 +16,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 
-#include "desktop/DesktopHost.h"
 #include "desktop/LanguageMemory.h"
 #include "desktop/SystemLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/runner/WindowRunner.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/user/UserDataMgr.h"
+#include "hostui/DialogKeys.h"
+#include "hostui/HostDialog.h"
 #include "web/DeviceTilt.h"
 #include "web/GameProbe.h"
+#include "web/WebHost.h"
 
 namespace {
 
@@ -43,7 +47,9 @@ constexpr double kLateShare = 0.1;
 // Everything main sets up; it lives until the page goes away.
 struct WebGame {
     engine::WindowRunner runner{"Orbling"};
-    DesktopHost host{&AndroidEventMgr::ReceiveHostMessage, kHostFont};
+    WebHost host{&AndroidEventMgr::ReceiveHostMessage, kHostFont};
+    std::unique_ptr<DialogKeys> dialogKeys;
+    bool askedForText = false;
     double lastFrame = 0;
     bool uncapped = false;  // a frame on every animation frame the browser offers (benchmark)
     GameProbe::FrameStats stats;
@@ -61,6 +67,20 @@ void persist() {
     EM_ASM(Module.orblingPersist());
 }
 
+// A host dialog's text field (the gift code) takes the keyboard's typing; on a touch screen,
+// which shows no keyboard for a canvas, the page asks for the text instead.
+void followTextField() {
+    const bool wants = game->host.wantsText();
+    if (wants != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wants)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    if (wants && !game->askedForText) EM_ASM(Module.orblingAskForText());
+    game->askedForText = wants;
+}
+
 void frame() {
     engine::Director* director = engine::Director::getInstance();
     const double now = secondsNow();
@@ -70,6 +90,12 @@ void frame() {
     game->lastFrame = now;
     game->runner.runFrame(dt);
     game->host.update(dt);
+    // The game draws nothing while its animation is stopped; the host's dialogs stay.
+    if (!director->isAnimating() && !director->isEnded()) {
+        game->host.drawWhileStopped();
+        game->runner.getRenderer()->present();
+    }
+    followTextField();
     game->stats.frames++;
     game->stats.workSeconds += secondsNow() - now;
     if (game->unsaved) persist();
@@ -111,11 +137,17 @@ EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
 // Called by the page on "pagehide" (the tab closed or left for another page).
 extern "C" EMSCRIPTEN_KEEPALIVE void orbling_page_hidden() { setHidden(true); }
 
+// Text the page asked the player for, for the open dialog's text field.
+extern "C" EMSCRIPTEN_KEEPALIVE void orbling_type_text(const char* text) {
+    if (game && text) game->host.requestText(text);
+}
+
 // The running game as JSON (GameProbe), for the page's tests and benchmark; valid until the
 // next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* orbling_probe() {
     static std::string text;
-    text = GameProbe::describe(game ? game->stats : GameProbe::FrameStats{});
+    const HostDialog* dialog = game ? game->host.getUi().getTop() : nullptr;
+    text = GameProbe::describe(game ? game->stats : GameProbe::FrameStats{}, dialog ? dialog->getKind() : "");
     return text.c_str();
 }
 
@@ -158,6 +190,8 @@ int main(int argc, char** argv) {
     game->runner.setPauseCallback([] { game->host.onWindowPaused(); });
     game->runner.setResumeCallback([] { game->host.onWindowResumed(); });
     game->runner.setCloseCallback([] { game->host.onWindowCloseRequested(); });
+    game->host.startGame();
+    game->dialogKeys = std::make_unique<DialogKeys>(game->host);
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
     emscripten_set_devicemotion_callback(nullptr, EM_FALSE, onDeviceMotion);

@@ -5,6 +5,8 @@
 // by a new player's; the page is told (Module.onStorageProblem).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // Settings (the remembered language) live in the browser's storage too.
+  ENV.XDG_CONFIG_HOME = '/save/.config';
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('orbling-save');
@@ -80,4 +82,14 @@ Module.orblingDownload = function (bytes, name, type) {
   link.remove();
   setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
   Module.orblingDownloads = (Module.orblingDownloads || 0) + 1;
+};
+
+// A touch screen shows no keyboard for the game's canvas: when a host dialog's text field
+// opens there, the page asks for the text and hands it to the field.
+Module.orblingAskForText = function () {
+  if (!window.matchMedia || !window.matchMedia('(pointer: coarse)').matches) return;
+  setTimeout(function () {
+    var text = window.prompt('');
+    if (text) Module.ccall('orbling_type_text', null, ['string'], [text]);
+  }, 0);
 };

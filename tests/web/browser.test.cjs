@@ -60,6 +60,16 @@ test("the browser build, played from a new player's first tap", async (t) => {
     }
   });
 
+  await t.test("the back key asks whether to leave, in the host's dialog, as on the desktop", async () => {
+    await page.keyboard.press("Escape", {delay: 120});
+    await waitForProbe(page, (s) => s.hostDialog === "leave", 10000).catch(failWithLog);
+    fs.mkdirSync(shots, {recursive: true});
+    await page.screenshot({path: path.join(shots, "browser-leave-dialog.png")});
+    await page.keyboard.press("Escape", {delay: 120});
+    const state = await waitForProbe(page, (s) => s.hostDialog === "", 10000).catch(failWithLog);
+    assert.equal(state.scene, "game", "staying keeps the game running");
+  });
+
   await t.test("a hidden page pauses the game and stores it in the browser", async () => {
     const stored = await page.evaluate(() => Module.orblingPersistCount);
     await page.evaluate(() => {
