@@ -330,6 +330,7 @@ void AlienMgr::PopAlien(Alien* alien) {
     float scale = across / burst->getContentSize().width;
     burst->setPosition(sprite->getPosition());
     burst->setScale(scale * 0.45f);
+    burst->setColor(kPopBurstColour);
     addChild(burst);
     burst->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(0.2f, scale), engine::FadeOut::create(0.35f)),

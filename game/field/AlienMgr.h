@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "engine/base/Color3B.h"
 #include "engine/base/Vec2.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/scene/Node.h"
@@ -32,6 +33,7 @@ public:
     static constexpr int kSplitCrowdLimit = 25;
     // The least width of the ring that bursts from a merged or split alien, in points.
     static constexpr float kPopBurstMinimum = 72.0f;
+    static constexpr engine::Color3B kPopBurstColour{255, 214, 90};
     static constexpr engine::PhysicsMaterial kFullMaterial{0.0f, 0.5f, 0.0f};
     static constexpr engine::PhysicsMaterial kNormalMaterial{0.0f, 1.0f, 0.0f};
 

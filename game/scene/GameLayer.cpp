@@ -128,7 +128,7 @@ bool GameLayer::init() {
     // The HUD's buttons that open a part.
     SceneBinder::OnClick(SocialBtn, Social.get(), &HudSocial::OnOpenBtnClick);
     SceneBinder::OnClick(SeedBtn, this, &GameLayer::OnSeedBtnClick);
-    SceneBinder::OnClick(FoodBtn, FoodList.get(), &HudFoodList::OnMainBtnClick);
+    SceneBinder::OnClick(FoodBtn, this, &GameLayer::OnFoodMainBtnClick);
     SceneBinder::OnClick(EnergyMainBtn, Energy.get(), &HudEnergy::OnMainBtnClick);
 
     Guide = std::make_unique<HudGuide>(this, alienMgr, *Energy, *Selling, [this] { OnSeedBtnClick(nullptr); },

@@ -175,7 +175,11 @@ public:
     void OnEnergyBtnClick(engine::Ref* sender) { Energy->OnEnergyBtnClick(sender); }
     void OnEnergyChangeBuyBtnClick(engine::Ref* sender) { Energy->OnChangeBuyBtnClick(sender); }
     void OnEnergyChangeCancelBtnClick(engine::Ref* sender) { Energy->OnChangeCancelBtnClick(sender); }
-    void OnFoodMainBtnClick(engine::Ref* sender) { FoodList->OnMainBtnClick(sender); }
+    // The food list opens in the energy list's place, never over it.
+    void OnFoodMainBtnClick(engine::Ref* sender) {
+        if (!FoodList->isOpen()) Energy->CloseList();
+        FoodList->OnMainBtnClick(sender);
+    }
     void OnFoodListCloseBtnClick(engine::Ref* sender) { FoodList->OnCloseBtnClick(sender); }
     void OnFoodBtnClick(engine::Ref* sender) { FoodList->OnFoodBtnClick(sender); }
     void setSellState(bool sellState) { Selling->setSellState(sellState); }

@@ -1,5 +1,6 @@
 #include "game/scene/HudGuide.h"
 
+#include "engine/actions/FadeIn.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr const char* kCheckWorldFullKey = "CheckWorldFullTimer";
 constexpr int kFullFieldArea = 503999;  // a total area above this is a full field
+// The spotlight's picture: the overlay's darkening with a rounded hole that fades in over its
+// edge; the corners hold the rounding and the fade, the middle stretches over the button.
+constexpr const char* kSpotFrame = "guide_spot.png";
+constexpr float kSpotCorner = 46.0f;
+constexpr float kSpotFadeIn = 0.33f;  // as long as a step's darkening takes to fade in
 
 // One overlay of the guide: its scene file and the confirm button in it.
 struct GuideStep {
@@ -60,6 +66,9 @@ void HudGuide::BuildNewPlayerGuide() {
     GuideClipper->setInverted(true);
     GuideClipper->setAlphaThreshold(1.0f);
     Owner->addChild(GuideClipper);
+    GuideSpot = engine::Scale9Sprite::createWithSpriteFrameName(kSpotFrame, engine::Rect(kSpotCorner, kSpotCorner, 4, 4));
+    if (GuideSpot == nullptr) GuideSpot = engine::Scale9Sprite::create();
+    Owner->addChild(GuideSpot);
 
     LoadStep(0, GuideClipper, &HudGuide::OnNewTech_1_Click);
     LoadStep(1, GuideClipper, &HudGuide::OnNewTech_2_Click);
@@ -83,6 +92,13 @@ void HudGuide::SetGuideWindow(engine::ui::Button* button) {
     GuideStencil->setAnchorPoint(button->getAnchorPoint());
     GuideStencil->setPosition(button->getPosition());
     GuideClipper->setStencil(GuideStencil);
+    GuideSpot->setContentSize(button->getContentSize());
+    GuideSpot->setAnchorPoint(button->getAnchorPoint());
+    GuideSpot->setPosition(button->getPosition());
+    GuideSpot->setVisible(true);
+    GuideSpot->setOpacity(0);
+    GuideSpot->stopAllActions();
+    GuideSpot->runAction(engine::FadeIn::create(kSpotFadeIn));
 }
 
 void HudGuide::OnNewTech_1_Click(engine::Ref*) {
@@ -108,6 +124,7 @@ void HudGuide::OnNewTech_2_Click(engine::Ref*) {
 void HudGuide::OnNewTech_3_Click(engine::Ref*) {
     PlaySound(SoundId::Button);
     GuideStencil->setPosition(10000.0f, 0.0f);
+    GuideSpot->setVisible(false);
     NewHandNode[2]->setVisible(false);
     NewHandNode[3]->setVisible(true);
     NewHandTimeline[3]->gotoFrameAndPlay(0, false);

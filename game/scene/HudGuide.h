@@ -45,6 +45,9 @@ public:
     void setConfirmBtn(int step, engine::ui::Button* value) { ConfirmBtn[static_cast<std::size_t>(step - 1)] = value; }
     engine::ClippingNode* getGuideClipper() const { return GuideClipper; }
     engine::Scale9Sprite* getGuideStencil() const { return GuideStencil; }
+    // Laid over the window: darkens its corners and softens its edge, so the cut through the
+    // overlay reads as a soft, rounded spotlight on the button.
+    engine::Scale9Sprite* getGuideSpot() const { return GuideSpot; }
 
 private:
     // Moves the guide's window over `button`.
@@ -60,6 +63,7 @@ private:
     std::function<void()> Refresh;
     engine::ClippingNode* GuideClipper = nullptr;
     engine::Scale9Sprite* GuideStencil = nullptr;
+    engine::Scale9Sprite* GuideSpot = nullptr;
     std::array<engine::Node*, 5> NewHandNode{};
     std::array<engine::Timeline*, 5> NewHandTimeline{};
     std::array<engine::ui::Button*, 5> ConfirmBtn{};

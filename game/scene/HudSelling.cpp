@@ -22,12 +22,17 @@
 #include "game/field/AlienMgr.h"
 #include "game/host/AchievementIds.h"
 #include "game/host/AndroidEventMgr.h"
+#include "game/scene/NewTypeMoment.h"
 #include "game/ui/UiHelpers.h"
 #include "game/user/UserDataMgr.h"
 
 namespace {
 
 constexpr int kSalesForAchievement = 30;
+// Reward labels of sales shown at the same time stand one under the other, this far apart (a
+// little more than their digits' height at their scale), so quick sales stay readable; the first
+// stands at its point.
+constexpr float kLabelStep = 76.0f;
 
 // A sprite of the atlas frame, or an empty one (with the cache's log line) so that the
 // animation it carries, and the credit at its end, still run.
@@ -104,6 +109,7 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
             CustomEvents::GetNewAlien, const_cast<AlienData*>(alienData));
         if (!alienData->AchievementID.empty()) host->NotifyUnlockAchievement(alienData->AchievementID, false, 1);
         Hud.AtlasNewIcon->setVisible(true);
+        if (NewTypeMoment* moment = NewTypeMoment::create(alienData, position)) Owner->addChild(moment);
     } else {
         user->AddAlienAtlasNum(type, 1);
     }
@@ -140,23 +146,30 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
     PendingSales.emplace(saleNumber, PendingSale{coins, exp});
 
     auto showRewards = [this, fill, coinPoint, coins, exp, saleNumber] {
+        const int slot = TakeLabelSlot();
+        const engine::Vec2 below(0.0f, -kLabelStep * static_cast<float>(slot));
+        const engine::Vec2 expPoint = fill + below;
+        const engine::Vec2 coinAt = coinPoint + below;
         engine::Node* expLabel = LabelOrEmpty("fonts/digital_01.fnt", std::string("+").append(NumberToStdString(exp)));
         expLabel->setScale(2.5f);
         expLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         expLabel->setGlobalZOrder(2.0f);
-        expLabel->setPosition(fill);
+        expLabel->setPosition(expPoint);
         Owner->addChild(expLabel);
         expLabel->runAction(engine::Sequence::create(
-            engine::MoveTo::create(0.5f, fill + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
-            engine::CallFunc::create([this, saleNumber] { CreditSale(saleNumber); }),
+            engine::MoveTo::create(0.5f, expPoint + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
+            engine::CallFunc::create([this, saleNumber, slot] {
+                BusyLabelSlots &= ~(1u << slot);
+                CreditSale(saleNumber);
+            }),
             engine::RemoveSelf::create()));
 
         engine::Node* coinLabel = LabelOrEmpty("fonts/digital_02.fnt", std::string("+").append(NumberToStdString(coins)));
         coinLabel->setScale(2.5f);
         coinLabel->setGlobalZOrder(2.0f);
-        coinLabel->setPosition(coinPoint);
+        coinLabel->setPosition(coinAt);
         Owner->addChild(coinLabel);
-        coinLabel->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, coinPoint + engine::Vec2(0.0f, 10.0f)),
+        coinLabel->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, coinAt + engine::Vec2(0.0f, 10.0f)),
                                                       engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
     };
 
@@ -169,6 +182,16 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
         engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f), engine::Place::create(top),
         engine::FadeIn::create(0.35f), engine::MoveTo::create(0.5f, fill), engine::CallFunc::create(showRewards),
         engine::RemoveSelf::create()));
+}
+
+int HudSelling::TakeLabelSlot() {
+    for (int slot = 0; slot < kLabelSlots; ++slot) {
+        if ((BusyLabelSlots & (1u << slot)) == 0) {
+            BusyLabelSlots |= 1u << slot;
+            return slot;
+        }
+    }
+    return static_cast<int>(NextSaleNumber % kLabelSlots);  // all taken: share one
 }
 
 void HudSelling::CreditSale(unsigned saleNumber) {

@@ -1,7 +1,8 @@
 // HudSelling: the main screen's sell mode ("studio/Sell.csb": the sell button and the tinted
 // background shown while it is on) and the sale of one alien: the collection entry and the
 // achievements it earns, then the sign, the alien's picture and the reward labels flying to the
-// level bar and the coin count, whose end credits the coins and experience.
+// level bar and the coin count, whose end credits the coins and experience. Reward labels shown
+// at the same time stand one under the other; a type's first sale also plays its new-type moment.
 // Promises: every sale is credited exactly once, when its label ends or, earlier, when
 // CreditPendingSales is called (before a pause or exit save).
 #pragma once
@@ -63,6 +64,10 @@ private:
         int exp;
     };
     void CreditSale(unsigned saleNumber);
+    // The lowest free place for a sale's reward labels (0 at the fill point and coin count,
+    // each further one a step lower), taken until the labels end.
+    int TakeLabelSlot();
+    static constexpr int kLabelSlots = 4;
 
     engine::Node* Owner;
     HudWidgets Hud;
@@ -74,4 +79,5 @@ private:
     int SellCount = 0;
     std::map<unsigned, PendingSale> PendingSales;
     unsigned NextSaleNumber = 0;
+    unsigned BusyLabelSlots = 0;  // bit n: place n is taken
 };

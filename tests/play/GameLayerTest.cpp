@@ -3,9 +3,16 @@
 // panel and the share capture.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "engine/actions/Action.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/Timeline.h"
@@ -17,6 +24,7 @@
 #include "game/field/AlienMgr.h"
 #include "game/field/Food.h"
 #include "game/host/AchievementIds.h"
+#include "game/scene/NewTypeMoment.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -191,18 +199,22 @@ TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
     }
 }
 
-TEST_F(GameLayerTest, EnergyButtonDoesNothingWhileTheFoodListIsOpen) {
-    layer()->OnFoodMainBtnClick(nullptr);
-    layer()->OnEnergyMainBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getEnergy().getListRoot()->isVisible());
+// The two lists never show one over the other: the energy button does nothing while the food
+// list is open, and the food button closes the energy list as it opens the food list.
+TEST_F(GameLayerTest, TheEnergyListAndTheFoodListAreNeverOpenTogether) {
+    auto energyOpen = [this] { return layer()->getEnergy().getListRoot()->isVisible(); };
+    auto foodOpen = [this] { return layer()->getFoodList().getRoot()->isVisible(); };
+    Click(layer()->getFoodBtn());
+    Click(layer()->getEnergyMainBtn());
+    EXPECT_TRUE(foodOpen());
+    EXPECT_FALSE(energyOpen());
     EXPECT_TRUE(SoundPlayed(1));
-    layer()->OnFoodListCloseBtnClick(nullptr);
-    layer()->OnEnergyMainBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
-    layer()->OnFoodMainBtnClick(nullptr);  // the food list opens over the energy list
-    EXPECT_TRUE(layer()->getFoodList().getRoot()->isVisible());
-    layer()->OnEnergyListCloseClick(nullptr);
-    EXPECT_TRUE(layer()->getEnergy().getListRoot()->isVisible());
+    Click(layer()->getFoodChooseCloseBtn());
+    Click(layer()->getEnergyMainBtn());
+    EXPECT_TRUE(energyOpen());
+    Click(layer()->getFoodBtn());
+    EXPECT_TRUE(foodOpen());
+    EXPECT_FALSE(energyOpen()) << "the food list opened over the energy list";
 }
 
 TEST_F(GameLayerTest, SeedingAnEmptyFieldAddsOneAlienMovingRight) {
@@ -328,6 +340,80 @@ TEST_F(GameLayerTest, FirstSaleOfATypeEntersTheCollection) {
     EXPECT_EQ(MessagesWithId(ToAndroidEvent_GetNewAlien), 1);
     EXPECT_EQ(AchievementReports(data->AchievementID), 1);
     EXPECT_EQ(AchievementReports(AchievementIds::Click), 2);
+}
+
+// Sales in quick succession: their reward labels stand apart instead of piling on one spot.
+TEST_F(GameLayerTest, QuickSalesShowTheirRewardLabelsApart) {
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_0);
+    user()->setPlayerLv(10);
+    for (int i = 0; i < 3; ++i) {
+        layer()->SellAlien(data, 1, engine::Vec2(300.0f + 40.0f * i, 500.0f));
+        Frames(3);
+    }
+    Frames(45);  // every picture has reached the bar and shows its labels
+    // Each label's digits: its box narrowed to the rows its font's digits and plus sign ink.
+    auto inkRows = [](const engine::BitmapFont* font) {
+        engine::Image page;
+        EXPECT_TRUE(page.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(font->getPage(0)->getPath())));
+        int top = font->getLineHeight(), bottom = 0;
+        for (char32_t c : std::u32string_view(U"+0123456789")) {
+            const engine::BitmapFont::Glyph* glyph = font->getGlyph(c);
+            if (glyph == nullptr) continue;
+            for (int y = 0; y < glyph->height; ++y)
+                for (int x = 0; x < glyph->width; ++x)
+                    if (page.getPixel(glyph->x + x, glyph->y + y).a > 127) {
+                        top = std::min(top, glyph->yOffset + y);
+                        bottom = std::max(bottom, glyph->yOffset + y + 1);
+                    }
+        }
+        return std::pair<int, int>(top, bottom);
+    };
+    struct Digits {
+        engine::Rect box;
+        const engine::Label* label;
+    };
+    std::vector<Digits> labels;
+    for (engine::Node* child : layer()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+            engine::BitmapFont* font = engine::BitmapFont::getOrLoad(label->getBMFontFilePath());
+            ASSERT_TRUE(font && font->getPage(0));
+            const auto [top, bottom] = inkRows(font);
+            const float height = label->getContentSize().height;
+            const engine::Vec2 low = label->convertToWorldSpace({0, height - static_cast<float>(bottom)});
+            const engine::Vec2 high = label->convertToWorldSpace({label->getContentSize().width, height - static_cast<float>(top)});
+            labels.push_back({engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y), label});
+        }
+    ASSERT_EQ(labels.size(), 6u);  // an experience and a coin label for each sale
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].box.intersectsRect(labels[j].box))
+                << labels[i].label->getString() << " and " << labels[j].label->getString() << " overlap";
+    Frames(60);
+}
+
+// A type's first sale celebrates the new type at the alien, whole on the screen, without pausing
+// play; it ends by itself, and the next sale of the type has no moment.
+TEST_F(GameLayerTest, AFirstSaleCelebratesTheNewTypeOnce) {
+    auto moments = [this] {
+        std::vector<NewTypeMoment*> found;
+        for (engine::Node* child : layer()->getChildren())
+            if (auto* moment = dynamic_cast<NewTypeMoment*>(child)) found.push_back(moment);
+        return found;
+    };
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_5);
+    layer()->SellAlien(data, 1, engine::Vec2(20.0f, 1000.0f));  // near the edge
+    ASSERT_EQ(moments().size(), 1u);
+    const engine::Vec2 at = moments()[0]->getPosition();
+    EXPECT_GE(at.x - NewTypeMoment::kHalfWidth, 0.0f);
+    EXPECT_LE(at.x + NewTypeMoment::kHalfWidth, 720.0f);
+    EXPECT_LE(at.y + NewTypeMoment::kHalfHeight, 1280.0f);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(SoundPlayed(8));
+    Frames(static_cast<int>(NewTypeMoment::kDuration * 30) + 3);
+    EXPECT_TRUE(moments().empty());
+    layer()->SellAlien(data, 1, engine::Vec2(300.0f, 500.0f));
+    EXPECT_TRUE(moments().empty());
+    Frames(80);
 }
 
 TEST_F(GameLayerTest, ThirtiethSaleOfOneSpellUnlocksOnce) {

@@ -67,6 +67,12 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
     GameLayer::Button* confirm1 = layer()->getTechRoot_1_ConfirmBtn();
     EXPECT_EQ(layer()->getGuide().getGuideStencil()->getPosition(), confirm1->getPosition());
     EXPECT_EQ(layer()->getGuide().getGuideStencil()->getContentSize(), confirm1->getContentSize());
+    // The soft, rounded spotlight lies exactly over the window.
+    engine::Scale9Sprite* spot = layer()->getGuide().getGuideSpot();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_TRUE(spot->isVisibleInTree());
+    EXPECT_EQ(spot->getPosition(), confirm1->getPosition());
+    EXPECT_EQ(spot->getContentSize(), confirm1->getContentSize());
     const engine::Rect window = confirm1->getBoundingBox();
     const engine::Vec2 energyButton = layer()->getEnergyMainBtn()->getParent()->convertToWorldSpace(
         layer()->getEnergyMainBtn()->getPosition());
@@ -93,6 +99,7 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
     Click(layer()->getTechRoot_3_ConfirmBtn());
     ASSERT_EQ(field()->getAlienVec().size(), 1u);
     EXPECT_GT(layer()->getGuide().getGuideStencil()->getPositionX(), 5000.0f);
+    EXPECT_FALSE(layer()->getGuide().getGuideSpot()->isVisible()) << "a spotlight without its window";
     Frames(30);
     int* saves = CountPosts(CustomEvents::SaveData);
     Click(layer()->getTechRoot_4_ConfirmBtn());

@@ -1,5 +1,6 @@
 #include "tools/bake/UiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -50,6 +51,27 @@ Image UiPainter::paint(const JsonValue& recipe, const std::string& key, int lang
         roundedRect(cr, 0, 0, image.width(), image.height(), number(recipe, "r", 0));
         setColour(cr, colour(recipe, "colour", {0, 0, 0, 0.5}));
         cairo_fill(cr);
+        cairo_destroy(cr);
+        return image;
+    }
+    if (kind == "spotlight") {
+        // The colour all over but for a rounded hole whose edge fades in over "feather" pixels:
+        // laid over a rectangular cut through a darkened screen, it makes the cut a soft, rounded
+        // spotlight. Nested rounded rectangles each take away a share of what is left, so the
+        // darkening falls off evenly from the picture's edge to the clear middle.
+        Image image(integer(recipe, "w", 96), integer(recipe, "h", 96));
+        cairo_t* cr = image.context();
+        setColour(cr, colour(recipe, "colour", {0, 0, 0, 0.5}));
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        double r = number(recipe, "r", 24), feather = number(recipe, "feather", 12);
+        int steps = std::max(1, static_cast<int>(feather));
+        for (int k = 1; k <= steps; ++k) {
+            double inset = feather * (k - 1) / steps;
+            roundedRect(cr, inset, inset, image.width() - 2 * inset, image.height() - 2 * inset, r);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1.0 / (steps - k + 1));
+            cairo_fill(cr);
+        }
         cairo_destroy(cr);
         return image;
     }
