@@ -159,7 +159,7 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
         expLabel->runAction(engine::Sequence::create(
             engine::MoveTo::create(0.5f, expPoint + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
             engine::CallFunc::create([this, saleNumber, slot] {
-                BusyLabelSlots &= ~(1u << slot);
+                --LabelSlotUse[static_cast<std::size_t>(slot)];
                 CreditSale(saleNumber);
             }),
             engine::RemoveSelf::create()));
@@ -185,13 +185,11 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
 }
 
 int HudSelling::TakeLabelSlot() {
-    for (int slot = 0; slot < kLabelSlots; ++slot) {
-        if ((BusyLabelSlots & (1u << slot)) == 0) {
-            BusyLabelSlots |= 1u << slot;
-            return slot;
-        }
-    }
-    return static_cast<int>(NextSaleNumber % kLabelSlots);  // all taken: share one
+    int best = 0;
+    for (int slot = 1; slot < kLabelSlots; ++slot)
+        if (LabelSlotUse[static_cast<std::size_t>(slot)] < LabelSlotUse[static_cast<std::size_t>(best)]) best = slot;
+    ++LabelSlotUse[static_cast<std::size_t>(best)];
+    return best;
 }
 
 void HudSelling::CreditSale(unsigned saleNumber) {

@@ -7,6 +7,7 @@
 // CreditPendingSales is called (before a pause or exit save).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -64,8 +65,8 @@ private:
         int exp;
     };
     void CreditSale(unsigned saleNumber);
-    // The lowest free place for a sale's reward labels (0 at the fill point and coin count,
-    // each further one a step lower), taken until the labels end.
+    // The place for a sale's reward labels (0 at the fill point and coin count, each further
+    // one a step lower): the lowest one least in use, taken until the labels end.
     int TakeLabelSlot();
     static constexpr int kLabelSlots = 4;
 
@@ -79,5 +80,5 @@ private:
     int SellCount = 0;
     std::map<unsigned, PendingSale> PendingSales;
     unsigned NextSaleNumber = 0;
-    unsigned BusyLabelSlots = 0;  // bit n: place n is taken
+    std::array<int, kLabelSlots> LabelSlotUse{};  // reward labels showing at each place
 };
