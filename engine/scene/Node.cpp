@@ -141,6 +141,14 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+Node* Node::getDescendantByName(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->getDescendantByName(name)) return found;
+    }
+    return nullptr;
+}
+
 // --- placement and appearance ---------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {

@@ -67,6 +67,9 @@ public:
     // Direct children only; the first match in draw order, or null.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
+    // The whole subtree below this node, depth first, each node before its children (in draw
+    // order): the first descendant named `name`, or null. The node itself is not a candidate.
+    Node* getDescendantByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }

@@ -58,16 +58,29 @@ void GameApp::Init() {
     UserDataMgr::GetInstance();
 }
 
-// Shutdown order: the last save by UserDataMgr, then PaymentMgr, UserDataMgr, DataEncode,
-// PersonalAudioEngine, PaymentTable, DataDefine, AndroidEventMgr.
+namespace {
+
+// The managers in their shutdown order.
+constexpr void (*kShutdownOrder[])() = {
+    &PaymentMgr::DestroyInstance,
+    &UserDataMgr::DestroyInstance,
+    &DataEncode::DestroyInstance,
+    &PersonalAudioEngine::DestroyInstance,
+    &PaymentTable::DestroyInstance,
+    &DataDefine::DestroyInstance,
+    &AndroidEventMgr::DestroyInstance,
+};
+
+}  // namespace
+
+void GameApp::DestroyManagers() {
+    LoginLayer::WaitForLoadEffect();
+    for (void (*destroy)() : kShutdownOrder) destroy();
+}
+
+// The last save by UserDataMgr, then the managers go.
 void GameApp::Finish() {
     LoginLayer::WaitForLoadEffect();
     UserDataMgr::GetInstance()->save();
-    PaymentMgr::DestroyInstance();
-    UserDataMgr::DestroyInstance();
-    DataEncode::DestroyInstance();
-    PersonalAudioEngine::DestroyInstance();
-    PaymentTable::DestroyInstance();
-    DataDefine::DestroyInstance();
-    AndroidEventMgr::DestroyInstance();
+    DestroyManagers();
 }

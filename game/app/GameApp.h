@@ -4,7 +4,8 @@
 // 720 x 1280 design area shown whole and letter-boxed, 30 frames per second) and creates the
 // managers. Background and foreground only stop and restart the animation loop; pausing and
 // saving are driven by the host's messages. Init creates the process-wide managers in their
-// start-up order, Finish saves and destroys them in their shutdown order.
+// start-up order; DestroyManagers holds the one list of them in their shutdown order, and
+// Finish saves and then calls it, as does every test fixture that tears the managers down.
 #pragma once
 
 #include "engine/runner/Application.h"
@@ -21,6 +22,9 @@ public:
 
     static void Init();
     static void Finish();
+    // Waits for the loading scene's sound worker, then destroys every manager that exists, in the
+    // shutdown order, without saving.
+    static void DestroyManagers();
 };
 
 // The native-init hook: writes one debug line under the tag "main" and creates the single

@@ -161,10 +161,7 @@ void startAnimations(engine::Node* node, const MyNode& data) {
 
 engine::Node* StudioUiExporter::GetNodeByName(engine::Node* root, const std::string& name) {
     if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = GetNodeByName(child, name)) return found;
-    return nullptr;
+    return root->getName() == name ? root : root->getDescendantByName(name);
 }
 
 void StudioUiExporter::CenterUI(engine::Node* root) {

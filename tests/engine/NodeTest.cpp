@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,27 @@ TEST_F(NodeTest, LookupsAndRefusals) {
     parent->removeChildByName("named");
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), nullptr);
+}
+
+TEST_F(NodeTest, DescendantLookupIsDepthFirstEachNodeBeforeItsChildren) {
+    auto named = [](const char* name, std::initializer_list<Node*> children = {}) {
+        Node* node = Node::create();
+        node->setName(name);
+        for (Node* child : children) node->addChild(child);
+        return node;
+    };
+    // root ─┬─ a ─┬─ x ── twin (deep)
+    //       │     └─ twin (a's own)
+    //       └─ twin (root's own)
+    Node* deep = named("twin");
+    Node* x = named("x", {deep});
+    Node* a = named("a", {x, named("twin")});
+    Node* root = named("root", {a, named("twin")});
+    EXPECT_EQ(root->getDescendantByName("twin"), deep) << "the first child's whole subtree comes first";
+    EXPECT_EQ(root->getDescendantByName("x"), x);
+    EXPECT_EQ(root->getDescendantByName("root"), nullptr) << "the node itself is not searched";
+    EXPECT_EQ(root->getDescendantByName("absent"), nullptr);
+    EXPECT_EQ(deep->getDescendantByName("twin"), nullptr);
 }
 
 TEST_F(NodeTest, LayersCoverTheDesignArea) {

@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::getInstance().clear();
-        if (!finished_) DestroyManagers();
+        if (!finished_) GameApp::DestroyManagers();
         engine::TextureCache::getInstance().waitForQuit();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::Clock::clearFake();
@@ -93,20 +93,8 @@ protected:
     void Restart(const std::string& language = "2") {
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::getInstance().clear();
-        DestroyManagers();
+        GameApp::DestroyManagers();
         Launch(language);
-    }
-
-    // The managers in their shutdown order, without the last save.
-    static void DestroyManagers() {
-        LoginLayer::WaitForLoadEffect();
-        PaymentMgr::DestroyInstance();
-        UserDataMgr::DestroyInstance();
-        DataEncode::DestroyInstance();
-        PersonalAudioEngine::DestroyInstance();
-        PaymentTable::DestroyInstance();
-        DataDefine::DestroyInstance();
-        AndroidEventMgr::DestroyInstance();
     }
 
     GameScene* scene() const { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }

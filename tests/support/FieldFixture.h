@@ -9,6 +9,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/app/GameApp.h"
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/data/DataDefine.h"
 #include "game/field/Alien.h"
@@ -37,8 +38,7 @@ protected:
     }
     void TearDown() override {
         PhysicsSceneFixture::TearDown();
-        UserDataMgr::DestroyInstance();
-        PersonalAudioEngine::DestroyInstance();
+        GameApp::DestroyManagers();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     }
 

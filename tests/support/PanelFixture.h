@@ -34,10 +34,8 @@ protected:
 
     void TearDown() override {
         engine::Director::getInstance()->reset();
-        PersonalAudioEngine::DestroyInstance();
-        DataDefine::DestroyInstance();
         engine::FileUtils::getInstance().setSearchPaths(savedPaths_);
-        PlayerStateFixture::TearDown();
+        PlayerStateFixture::TearDown();  // destroys every manager
     }
 
     // The sound ids played since the last call.

@@ -21,6 +21,7 @@
 #include "engine/platform/RecordingHostLink.h"
 #include "engine/scene/Director.h"
 #include "game/app/CustomEvents.h"
+#include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/host/PaymentMgr.h"
 #include "game/host/PaymentTable.h"
@@ -72,11 +73,7 @@ protected:
     }
 
     void TearDown() override {
-        UserDataMgr::DestroyInstance();
-        PaymentMgr::DestroyInstance();
-        PaymentTable::DestroyInstance();
-        AndroidEventMgr::DestroyInstance();
-        DataEncode::DestroyInstance();
+        GameApp::DestroyManagers();
         engine::Clock::clearFake();
         engine::Director::getInstance()->reset();
     }

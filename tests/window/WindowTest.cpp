@@ -16,7 +16,6 @@
 #include "engine/scenefile/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
-#include "game/ui/StudioUiExporter.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
@@ -232,7 +231,7 @@ TEST_F(WindowTest, FixtureSceneFileIsPlayedDrawnAndClicked) {
     EXPECT_TRUE(at(shown, {410, 1040}, kYellow)) << "the title's second A";
     EXPECT_TRUE(at(shown, {359, 1040}, kBackground)) << "between the letters";
 
-    auto* button = dynamic_cast<engine::ui::Button*>(StudioUiExporter::GetNodeByName(root, "OkBtn"));
+    auto* button = dynamic_cast<engine::ui::Button*>(root->getDescendantByName("OkBtn"));
     ASSERT_NE(button, nullptr);
     int clicks = 0;
     button->addClickEventListener([&](engine::Ref*) { ++clicks; });
@@ -243,7 +242,7 @@ TEST_F(WindowTest, FixtureSceneFileIsPlayedDrawnAndClicked) {
     runner_.runFrame(1.0f / 30.0f);
     EXPECT_EQ(clicks, 1);
 
-    auto* pages = dynamic_cast<engine::ui::PageView*>(StudioUiExporter::GetNodeByName(root, "ItemPageView"));
+    auto* pages = dynamic_cast<engine::ui::PageView*>(root->getDescendantByName("ItemPageView"));
     ASSERT_NE(pages, nullptr);
     pages->scrollToPage(1);
     for (int i = 0; i < 12; ++i) runner_.runFrame(1.0f / 30.0f);
