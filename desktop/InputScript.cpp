@@ -35,8 +35,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 step.kind = Kind::KeyBack;
             else if (argument == "enter")
                 step.kind = Kind::KeyEnter;
+            else if (argument == "tab")
+                step.kind = Kind::KeyTab;
             else
-                return fail("key needs back or enter");
+                return fail("key needs back, enter or tab");
         } else if (action == "focus") {
             words >> argument;
             if (argument == "lost")
@@ -45,6 +47,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 step.kind = Kind::FocusGained;
             else
                 return fail("focus needs lost or gained");
+        } else if (action == "type") {
+            step.kind = Kind::Type;
+            if (!(words >> step.text)) return fail("type needs a text");
         } else if (action == "close") {
             step.kind = Kind::Close;
         } else if (action == "shot") {

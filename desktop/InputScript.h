@@ -5,6 +5,8 @@
 //                         (the 720 x 1280 design area, origin bottom-left, y up)
 //   SECONDS key back      the back key (Esc), pressed and released
 //   SECONDS key enter     the Enter key
+//   SECONDS key tab       the Tab key
+//   SECONDS type TEXT     TEXT typed (one word, UTF-8), as a keyboard or an input method enters it
 //   SECONDS close         the window's close button
 //   SECONDS focus lost    the window loses the screen (another window takes it, or minimising)
 //   SECONDS focus gained  the window has it again
@@ -25,12 +27,13 @@
 
 class InputScript {
 public:
-    enum class Kind { Click, KeyBack, KeyEnter, Close, FocusLost, FocusGained, Shot };
+    enum class Kind { Click, KeyBack, KeyEnter, KeyTab, Type, Close, FocusLost, FocusGained, Shot };
     struct Step {
         double at = 0;
         Kind kind = Kind::Click;
         engine::Vec2 point;  // Click
         std::string file;    // Shot
+        std::string text;    // Type
     };
 
     static constexpr std::size_t kMaxBytes = 1u << 20;

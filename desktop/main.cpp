@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputScript.h"
 #include "desktop/LanguageMemory.h"
@@ -96,6 +97,8 @@ public:
         std::function<void(const engine::Vec2&, bool pressed)> touch;
         std::function<void(bool pressed)> back;
         std::function<void(bool pressed)> enter;
+        std::function<void(bool pressed)> tab;
+        std::function<void(const std::string&)> type;
         std::function<void()> close;
         std::function<void(bool lost)> focus;
     };
@@ -122,6 +125,11 @@ public:
                     sink_.enter(true);
                     releases_.push_back([this] { sink_.enter(false); });
                     break;
+                case InputScript::Kind::KeyTab:
+                    sink_.tab(true);
+                    releases_.push_back([this] { sink_.tab(false); });
+                    break;
+                case InputScript::Kind::Type: sink_.type(step.text); break;
                 case InputScript::Kind::Close: sink_.close(); break;
                 case InputScript::Kind::FocusLost: sink_.focus(true); break;
                 case InputScript::Kind::FocusGained: sink_.focus(false); break;
@@ -187,6 +195,14 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
     };
     sink.back = [key](bool pressed) { key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, pressed); };
     sink.enter = [key](bool pressed) { key(SDL_SCANCODE_RETURN, SDLK_RETURN, pressed); };
+    sink.tab = [key](bool pressed) { key(SDL_SCANCODE_TAB, SDLK_TAB, pressed); };
+    sink.type = [push, window](const std::string& text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window);
+        SDL_strlcpy(event.text.text, text.c_str(), sizeof event.text.text);
+        push(event);
+    };
     sink.close = [push] {
         SDL_Event event{};
         event.type = SDL_QUIT;
@@ -260,6 +276,10 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
     sink.enter = [&host](bool pressed) {
         if (pressed) host.requestKey(DesktopHost::Key::Press);
     };
+    sink.tab = [&host](bool pressed) {
+        if (pressed) host.requestKey(DesktopHost::Key::Next);
+    };
+    sink.type = [&host](const std::string& text) { host.requestText(text); };
     sink.close = [&host] { host.onWindowCloseRequested(); };
     // As the window runner reports a window that loses and regains the screen.
     sink.focus = [&host](bool lost) {
@@ -340,6 +360,11 @@ int main(int argc, char** argv) {
     catchStopSignals();
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT, options.channel);
+    DesktopNotifier notifier;
+    host.setEnergyNotification(&AndroidEventMgr::GetNativeEnergyRemainingTime,
+                               [&notifier](const std::string& summary, const std::string& body) {
+                                   notifier.notify(summary, body);
+                               });
     host.attach();
     // The language reaches the game before it launches, as the phone's host sends it at start:
     // the one asked for, else the one the player last chose in the game, else the locale's.

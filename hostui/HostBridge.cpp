@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "hostui/HostDialog.h"
+#include "hostui/HostTexts.h"
 
 using engine::EventKeyboard;
 
@@ -27,7 +28,15 @@ constexpr int kListenerPriority = -1000000;
 }  // namespace
 
 HostBridge::HostBridge(Deliver deliver, const std::string& fontFile, std::string channel)
-    : deliver_(std::move(deliver)), channel_(std::move(channel)), ui_(*this, fontFile) {
+    : deliver_(std::move(deliver)),
+      channel_(std::move(channel)),
+      ui_(*this, fontFile),
+      energy_([this] { return energyQuery_ && !finished_ ? energyQuery_() : 0; },
+              [this] {
+                  if (!notifier_ || finished_) return;
+                  const HostTexts& texts = HostTexts::forLanguage(ui_.getLanguage());
+                  notifier_(texts.energyNoticeTitle, texts.energyNoticeBody);
+              }) {
     touchListener_ = engine::EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
@@ -117,13 +126,20 @@ void HostBridge::sendLanguage(int language) {
     post(kLanguage, std::to_string(language));
 }
 
+void HostBridge::setEnergyNotification(EnergyQuery query, Notifier notifier) {
+    energyQuery_ = std::move(query);
+    notifier_ = std::move(notifier);
+}
+
 void HostBridge::onWindowPaused() {
     ui_.setBackground(true);
+    energy_.setBackground(true);
     post(kPause);
 }
 
 void HostBridge::onWindowResumed() {
     ui_.setBackground(false);
+    energy_.setBackground(false);
     post(kResume);
 }
 
@@ -166,6 +182,7 @@ void HostBridge::update(float dt) {
     }
     for (std::function<void()>& run : keys) run();
     ui_.update(dt);
+    energy_.update(dt);
     // What a delivery or a host action queues goes out in the same update.
     for (;;) {
         std::vector<std::function<void()>> due;

@@ -29,6 +29,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/HostLink.h"
+#include "hostui/EnergyWatch.h"
 #include "hostui/HostServices.h"
 #include "hostui/HostUi.h"
 
@@ -60,6 +61,13 @@ public:
 
     // Queues a message for the library.
     void post(int type, std::string text = "");
+    // The energy notification: how the host asks the game for the seconds of energy left (the
+    // game's answer to the host's question), and how it shows a notification. While the window
+    // is in the background and the game has not finished, the host asks, and notifies once when
+    // the energy has run out (EnergyWatch). Without them nothing is asked or shown.
+    using EnergyQuery = std::function<int()>;
+    using Notifier = std::function<void(const std::string& summary, const std::string& body)>;
+    void setEnergyNotification(EnergyQuery query, Notifier notifier);
     // The interface language at start: queues message 13 and sets the dialogs' language.
     void sendLanguage(int language);
     // Once the game runs: a player who was signed in is signed in again.
@@ -129,6 +137,9 @@ private:
     std::atomic<bool> modal_{false};
     std::atomic<bool> wantsText_{false};
     engine::Renderer* renderer_ = nullptr;
+    EnergyQuery energyQuery_;
+    Notifier notifier_;
+    EnergyWatch energy_;
 
     std::mutex mutex_;
     std::vector<std::function<void()>> queue_;

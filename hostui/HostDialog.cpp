@@ -25,6 +25,7 @@ constexpr const char* kFieldFrame = "slot.png";
 const engine::Color3B kTitleColour(255, 255, 255);
 const engine::Color3B kTitleShadow(120, 50, 20);
 constexpr float kTitleSize = 40;
+constexpr float kTitleWidth = 350;
 constexpr float kFieldTextSize = 44;
 
 // Characters of a UTF-8 text (lead bytes).
@@ -71,6 +72,8 @@ bool HostDialog::initDialog(const std::string& kind, const std::string& title, f
         addChild(ribbon);
     }
     if (HostLabel* label = HostLabel::create(title, fontFile, kTitleSize, kTitleColour, kTitleShadow)) {
+        // A long title shrinks to stay on the ribbon's band.
+        if (label->getTextWidth() > kTitleWidth) label->setScale(kTitleWidth / label->getTextWidth());
         label->setPosition(Vec2(centre_.x, centre_.y + panelHeight / 2));
         addChild(label);
     }

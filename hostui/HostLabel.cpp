@@ -41,3 +41,5 @@ void HostLabel::setString(const std::string& text) {
 }
 
 const std::string& HostLabel::getString() const { return text_->getString(); }
+
+float HostLabel::getTextWidth() const { return text_->getContentSize().width; }

@@ -21,6 +21,8 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const;
+    // The text's width in points, before the node's scale.
+    float getTextWidth() const;
 
 private:
     bool initLabel(const std::string& text, const std::string& fontFile, float size, const engine::Color3B& colour,

@@ -16,6 +16,7 @@
 
 engine::Application* GameAppNativeInit() {
     engine::log("main: native library loaded");
+    AndroidEventMgr::SetFinished(false);
     if (engine::Application* running = engine::Application::getInstance()) return running;
     return new GameApp();
 }
@@ -47,6 +48,7 @@ void GameApp::initContextAttributes() {
 // Start-up order: DataDefine, DataEncode, AndroidEventMgr, PaymentTable, PaymentMgr,
 // PersonalAudioEngine, UserDataMgr (last: the save file it loads needs DataEncode).
 void GameApp::Init() {
+    AndroidEventMgr::SetFinished(false);
     DataDefine::GetInstance();
     DataEncode::GetInstance();
     AndroidEventMgr::GetInstance();
@@ -83,4 +85,5 @@ void GameApp::Finish() {
     LoginLayer::WaitForLoadEffect();
     UserDataMgr::GetInstance()->save();
     DestroyManagers();
+    AndroidEventMgr::SetFinished(true);
 }

@@ -42,6 +42,10 @@ bool AndroidEventMgr::init() {
 void AndroidEventMgr::OnEvent(int type, std::string text) { NotifierDelegate::OnEvent(type, std::move(text)); }
 
 void AndroidEventMgr::ReceiveHostMessage(int type, const std::string& text) {
+    if (s_Finished) {
+        engine::log("AndroidEventMgr: the game has finished; host message %d is ignored", type);
+        return;
+    }
     if (type == FromAndroidEvent_ExitGame) {
         // The bridge is destroyed by Finish, so nothing here may touch it afterwards.
         GetInstance()->OnEvent(type, text);
@@ -90,6 +94,10 @@ void AndroidEventMgr::HandleHostMessage(int type, const std::string& text) {
 }
 
 int AndroidEventMgr::GetNativeEnergyRemainingTime() {
+    if (s_Finished) {
+        engine::log("AndroidEventMgr: the game has finished; the energy time is 0");
+        return 0;
+    }
     UserDataMgr* user = UserDataMgr::GetInstance();
     int time = user->getNotice() ? user->GetEnergyRemainingTime() : 0;
     engine::log("time = %d", time);

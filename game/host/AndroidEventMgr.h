@@ -38,6 +38,11 @@ public:
     // The host's question for the energy notification: the remaining energy seconds while the
     // player allows the notification, else 0.
     static int GetNativeEnergyRemainingTime();
+    // Set by GameApp::Finish, cleared when the library is loaded or launched again: once the
+    // managers are gone, host calls that still arrive are ignored with a log line (they would
+    // build new managers, and a second exit would save again).
+    static void SetFinished(bool finished) { s_Finished = finished; }
+    static bool IsFinished() { return s_Finished; }
 
     void InitActivityObj();
     void SendMessageToJava(ToAndroidEvent id, const std::string& text);
@@ -75,6 +80,8 @@ private:
     ~AndroidEventMgr() = default;
 
     void HandleHostMessage(int type, const std::string& text);
+
+    static inline bool s_Finished = false;
 
     // The host link keeps the activity object itself; this says whether it was found.
     bool m_HasActivity = false;

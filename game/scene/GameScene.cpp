@@ -89,6 +89,9 @@ GameScene::~GameScene() {
     for (const auto& listener : m_Listeners)
         if (listener->isRegistered()) dispatcher->removeEventListener(listener.get());
     UnRegediterAllNotifier();
+    // The purchase results must not reach a scene that is gone (a language switch replaces it).
+    if (PaymentMgr::HasInstance() && PaymentMgr::GetInstance()->getNowScene() == static_cast<PaySuccessScene*>(this))
+        PaymentMgr::GetInstance()->SetPayFinishScene(nullptr);
 }
 
 void GameScene::ListenCustom(const char* eventName, void (GameScene::*handler)(engine::EventCustom*)) {

@@ -253,6 +253,54 @@ TEST_F(DesktopHostTest, ChosenLanguageSwitchesTheDialogs) {
     EXPECT_EQ(host_->getUi().getLanguage(), 2);
 }
 
+// In the background the host asks the game for the energy left and notifies once it has run out.
+TEST_F(DesktopHostTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
+    struct Case {
+        const char* name;
+        std::vector<int> answers;  // the game's answers, in turn (the last one repeats)
+        float seconds;             // spent in the background
+        int notifications;
+        int questions;
+    };
+    const Case cases[] = {
+        {"runs out", {2, 0}, 3, 1, 2},
+        {"runs out, long after", {2, 0}, 30, 1, 2},
+        {"not yet", {5, 0}, 3, 0, 1},
+        {"bought more in between", {2, 4, 0}, 3, 0, 2},
+        {"notice off (the game answers 0)", {0}, 30, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        int questions = 0;
+        std::vector<std::string> shown;
+        host_->setEnergyNotification(
+            [&] { return c.answers[std::min<std::size_t>(questions++, c.answers.size() - 1)]; },
+            [&](const std::string& summary, const std::string& body) { shown.push_back(summary + " | " + body); });
+        host_->onWindowPaused();
+        frames(static_cast<int>(c.seconds * 30));
+        EXPECT_EQ(static_cast<int>(shown.size()), c.notifications);
+        EXPECT_EQ(questions, c.questions);
+        if (!shown.empty()) {
+            EXPECT_NE(shown[0].find("out of energy"), std::string::npos);
+        }
+    }
+
+    freshHost();
+    int asked = 0, notified = 0;
+    host_->setEnergyNotification([&] { return ++asked, 2; }, [&](const std::string&, const std::string&) { ++notified; });
+    host_->onWindowPaused();
+    host_->onWindowResumed();  // back before it runs out: no notification
+    frames(90);
+    EXPECT_EQ(notified, 0);
+    host_->onWindowPaused();
+    host_->openConfirmation();
+    tap(yes());
+    frames(90);  // the game has finished: it is not asked again
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(notified, 0);
+}
+
 TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
     host_->openConfirmation();
     tap(yes());

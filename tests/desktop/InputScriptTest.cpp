@@ -22,10 +22,12 @@ TEST(InputScript, StepsAreTakenWhenTheirTimeComes) {
         "3.25 shot /tmp/a.png\n"
         "4 close\n"
         "5 focus lost\n"
-        "6 focus gained\n",
+        "6 focus gained\n"
+        "7 key tab\n"
+        "7 type gc1008\n",
         error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->steps().size(), 7u);
+    ASSERT_EQ(script->steps().size(), 9u);
     EXPECT_EQ(script->steps()[0].kind, Kind::Click);
     EXPECT_FLOAT_EQ(script->steps()[0].point.x, 360);
     EXPECT_FLOAT_EQ(script->steps()[0].point.y, 640);
@@ -41,10 +43,15 @@ TEST(InputScript, StepsAreTakenWhenTheirTimeComes) {
     EXPECT_EQ(late[1].kind, Kind::Shot);
     EXPECT_FALSE(script->finished());
     EXPECT_EQ(script->take(4).at(0).kind, Kind::Close);
-    auto focus = script->take(10);
+    auto focus = script->take(6);
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[0].kind, Kind::FocusLost);
     EXPECT_EQ(focus[1].kind, Kind::FocusGained);
+    auto keys = script->take(10);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].kind, Kind::KeyTab);
+    EXPECT_EQ(keys[1].kind, Kind::Type);
+    EXPECT_EQ(keys[1].text, "gc1008");
     EXPECT_TRUE(script->finished());
     EXPECT_TRUE(script->take(20).empty());
 }
@@ -61,6 +68,8 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
         {"1 key space\n", "line 1"},
         {"1 shot\n", "line 1"},
         {"1 focus\n", "line 1"},
+        {"1 type\n", "line 1"},
+        {"1 type two words\n", "line 1"},
         {"1 jump\n", "line 1"},
         {"1 close now\n", "line 1"},
         {"-1 close\n", "line 1"},

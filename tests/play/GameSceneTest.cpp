@@ -1,6 +1,10 @@
 // The game scene: the pause counter, host pause/resume/exit, saving, the back key, purchases,
 // gift codes, gravity from the accelerometer and the planet.
+#include <chrono>
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 
 #include "engine/events/EventDispatcher.h"
@@ -250,6 +254,30 @@ TEST_F(GameSceneTest, ExitSavesFinishesAndEndsTheEngine) {
     ExitAndReadTheSave();
     EXPECT_EQ(user()->getCoin(), coins);
     EXPECT_EQ(user()->GetTheFieldAlienData().count(eAlienType_0), 1u);
+}
+
+// Host calls that still arrive once the game has finished build no managers again, and a second
+// exit does not write the save over.
+TEST_F(GameSceneTest, HostCallsAfterTheExitAreIgnored) {
+    user()->AddCoin(77);
+    HostMessage(FromAndroidEvent_ExitGame);
+    Frames(1);
+    ASSERT_TRUE(engine::Director::getInstance()->isEnded());
+    const std::string path = UserDataMgr::GetSaveFilePath();
+    std::ifstream saved(path, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(before.empty());
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto stamp = std::filesystem::last_write_time(path);
+
+    for (int type : {FromAndroidEvent_AddCoin, FromAndroidEvent_Pause, FromAndroidEvent_ExitGame}) {
+        HostMessage(type, "50");
+        EXPECT_TRUE(log_.contains("host message " + std::to_string(type) + " is ignored")) << type;
+    }
+    EXPECT_EQ(AndroidEventMgr::GetNativeEnergyRemainingTime(), 0);
+    EXPECT_FALSE(UserDataMgr::HasInstance());
+    EXPECT_FALSE(AndroidEventMgr::HasInstance());
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
 }
 
 }  // namespace

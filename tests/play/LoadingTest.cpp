@@ -18,8 +18,10 @@ class LoadingTest : public PlayFixture {
 protected:
     // Launches in English and answers the loading scene, kept alive after it hands over.
     engine::RefPtr<LoginScene> LaunchToLoadingScene() {
+        // Loaded first, then told the language, as a host does.
+        engine::Application* application = GameAppNativeInit();
         AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
-        if (!GameAppNativeInit()->onLaunch()) return nullptr;
+        if (!application->onLaunch()) return nullptr;
         return engine::RefPtr<LoginScene>(dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()));
     }
     int LinesEqualTo(const std::string& text) const {
@@ -106,8 +108,10 @@ TEST_F(LoadingTest, MissingFilesStillCountAsLoaded) {
 }
 
 TEST_F(LoadingTest, BackKeyWhileLoadingDoesNothing) {
+    // Loaded first, then told the language, as a host does.
+    engine::Application* application = GameAppNativeInit();
     AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
-    ASSERT_TRUE(GameAppNativeInit()->onLaunch());
+    ASSERT_TRUE(application->onLaunch());
     ASSERT_NE(dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->dispatchKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, true);

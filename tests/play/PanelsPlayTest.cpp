@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/app/CustomEvents.h"
+#include "game/host/PaymentMgr.h"
 #include "game/panels/ChgLanguageScene.h"
 #include "game/panels/CollectionLayer.h"
 #include "game/panels/ConfigLayer.h"
@@ -113,6 +114,7 @@ TEST_F(PanelsPlayTest, TheLanguageTripSavesAndComesBackToANewGameSceneInTheNewLa
     auto* language = dynamic_cast<ChgLanguageScene*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(language, nullptr);
     EXPECT_EQ(language->getlanguageLayer()->getChooseLangeage(), eLangeage_English);
+    EXPECT_EQ(PaymentMgr::GetInstance()->getNowScene(), nullptr) << "the old game scene is gone";
     // The game was saved on the way.
     UserDataMgr::DestroyInstance();
     EXPECT_EQ(user()->getCoin(), 1234);
@@ -135,6 +137,7 @@ TEST_F(PanelsPlayTest, TheLanguageTripSavesAndComesBackToANewGameSceneInTheNewLa
     EXPECT_TRUE(config()->isVisible());
     HostMessage(7);
     EXPECT_EQ(config()->getLogInBtn()->getNormalFrame(), frames.findSpriteFrame("Gout_2.png"));
+    EXPECT_EQ(PaymentMgr::GetInstance()->getNowScene(), static_cast<PaySuccessScene*>(scene()));
 }
 
 }  // namespace

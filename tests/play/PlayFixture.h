@@ -74,8 +74,10 @@ protected:
 
     // The launch hook with the host's language text, then frames until the game scene runs.
     void Launch(const std::string& language = "2") {
+        // Loaded first, then told the language, as a host does.
+        engine::Application* application = GameAppNativeInit();
         AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, language);
-        ASSERT_TRUE(GameAppNativeInit()->onLaunch());
+        ASSERT_TRUE(application->onLaunch());
         WaitForGameScene();
     }
 

@@ -21,6 +21,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "game/data/DataDefine.h"
 #include "game/ui/StudioUiExporter.h"
 #include "game/user/DataEncode.h"
 #include "tests/support/LogCapture.h"
@@ -193,6 +194,122 @@ int savedCoins(const std::string& dir) {
     if (document.HasParseError() || !document.IsObject() || !document.HasMember("Coin") || !document["Coin"].IsInt())
         return -1;
     return document["Coin"].GetInt();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A player one sale short of level 3, with one alien resting in the middle of a flat field, plays
+// every host dialog in a window: signs in, sells, collects the level-3 reward after the host's
+// video, finds the sale among the achievements, buys a coin pack and redeems two gift codes,
+// one by mouse and one by keyboard, then leaves.
+TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
+    testing_support::TempDir dir;
+    const std::string shots = dir.path();
+    const int expToLevel3 = DataDefine::GetInstance()->GetPlayerExpData(2);
+    std::filesystem::create_directories(shots + "data");
+    std::ofstream(shots + "data/_0", std::ios::binary) << DataEncode::GetInstance()->GetEncodeData(
+        R"({"Coin":1000,"PlayerLv":2,"PlayerExp":)" + std::to_string(expToLevel3 - 1) +
+        R"(,"AlreadyNewPlayerTech":true,"AlreadyGetAlienTech":true,"TheFieldAlienData":[)"
+        R"({"AlienTpye":0,"HaveNutrientTime":0,"NotHaveNutrientTime":0,"AlienLv":1,"AlienPosX":360,"AlienPosY":640}]})");
+
+    // The host dialogs' buttons, as the host lays them out around the screen's centre.
+    const engine::Vec2 signIn(500, 510), redeem(500, 510), buy(500, 550), ok(360, 520), next(560, 240),
+        closeList(360, 240);
+    const engine::Vec2 config = buttonIn("studio/Main.csb", "ConfigBtn"), social = buttonIn("studio/Main.csb", "ConfigBtn_0"),
+                       shop = buttonIn("studio/Main.csb", "ShopBtn"), sell = buttonIn("studio/Sell.csb", "SellBtn"),
+                       logIn = buttonIn("studio/Config.csb", "LogInBtn"), serial = buttonIn("studio/Config.csb", "SerialBtn"),
+                       configClose = buttonIn("studio/Config.csb", "CloseBtn"),
+                       get = buttonIn("studio/LevelUp.csb", "GetBtn"),
+                       achievements = buttonIn("studio/Social.csb", "AchievementBtn"),
+                       socialClose = buttonIn("studio/Social.csb", "ColseBtn"),
+                       crystals = buttonIn("studio/Shop.csb", "Crystal_Btn"),
+                       pack = buttonIn("studio/Shop.csb", "Crystal1Btn"), shopClose = buttonIn("studio/Shop.csb", "CloseBtn");
+    std::string script;
+    double t = kLoaded;
+    auto at = [&](double step) { return t += step; };
+    auto tapAt = [&](double step, const engine::Vec2& point) { script += click(at(step), point); };
+    auto line = [&](double step, const std::string& what) { script += std::to_string(at(step)) + " " + what + "\n"; };
+    auto shot = [&](double step, const std::string& name) { line(step, "shot " + shots + name + ".png"); };
+    tapAt(0.5, config);
+    tapAt(1.0, logIn);
+    shot(1.0, "signin");
+    tapAt(0.2, signIn);
+    tapAt(1.0, configClose);
+    tapAt(1.0, sell);
+    tapAt(1.0, engine::Vec2(360, 640));  // the alien: its sale reaches level 3
+    shot(3.0, "levelup");                // once the sale's coins have flown in
+    tapAt(0.5, get);                     // "Go": the host plays its video, then the reward is paid
+    shot(1.0, "video");
+    shot(3.5, "rewarded");
+    tapAt(0.2, sell);
+    tapAt(1.0, social);
+    tapAt(1.0, achievements);
+    tapAt(1.0, next);
+    tapAt(0.8, next);
+    shot(0.8, "achievements");
+    tapAt(0.2, closeList);
+    tapAt(0.5, socialClose);
+    tapAt(1.0, shop);
+    tapAt(1.0, crystals);
+    tapAt(1.0, pack);
+    shot(1.0, "store");
+    tapAt(0.2, buy);
+    shot(0.8, "bought");
+    tapAt(0.2, ok);
+    tapAt(0.5, shopClose);
+    tapAt(1.0, config);
+    tapAt(1.0, serial);
+    line(1.0, "type MF1001");
+    shot(0.5, "giftcode");
+    tapAt(0.2, redeem);
+    shot(0.8, "giftbymouse");
+    tapAt(0.2, ok);
+    tapAt(0.8, serial);
+    line(1.0, "type gc10");
+    line(0.2, "type 08");
+    line(0.5, "key enter");
+    shot(0.8, "giftbykeys");
+    line(0.2, "key enter");
+    tapAt(0.8, configClose);
+    line(1.0, "close");
+    line(0.6, "key enter");
+    std::ofstream(shots + "script.txt") << script;
+
+    ProgramRun run = runOrbling("--lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
+                                    "script.txt --frames " + std::to_string(static_cast<int>((t + 15) * 30)),
+                                shots);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
+
+    // 100 for the pack, 100 for the level-3 reward, 300 for each gift code, and the sale.
+    const int coins = savedCoins(shots + "data/");
+    EXPECT_GE(coins, 1000 + 800) << run.output;
+    EXPECT_LT(coins, 1000 + 800 + 50) << run.output;
+    const std::string ledger = readFile(shots + "data/purchases.json");
+    EXPECT_NE(ledger.find("com.fennwick.orbling.gem1"), std::string::npos) << ledger;
+    const std::string records = readFile(shots + "data/achievements.json");
+    EXPECT_NE(records.find("\"click\""), std::string::npos) << records;
+    EXPECT_NE(records.find("\"signedIn\":true"), std::string::npos) << records;
+    EXPECT_NE(records.find("\"best\":3"), std::string::npos) << records;
+
+    // Each step shows something new; the two gift answers are alike, so the keyboard's is
+    // compared with the code typed.
+    const std::vector<std::string> steps = {"signin", "levelup", "video", "rewarded", "achievements", "store",
+                                            "bought", "giftcode", "giftbymouse"};
+    std::vector<Image> frames;
+    for (const std::string& step : steps) {
+        frames.push_back(loadFrame(shots + step + ".png"));
+        EXPECT_TRUE(hasContent(frames.back())) << step << " is blank";
+        if (frames.size() > 1) {
+            EXPECT_GT(changed(frames[frames.size() - 2], frames.back()), 0.01) << step;
+        }
+    }
+    const Image byKeys = loadFrame(shots + "giftbykeys.png");
+    EXPECT_LT(changed(frames.back(), byKeys), 0.01) << "the keyboard's code is accepted as the mouse's was";
+    EXPECT_GT(changed(frames[frames.size() - 2], byKeys), 0.01);
 }
 
 TEST(OrblingProgram, TerminationAndHangUpLeaveTheGameSavedInAnAbsoluteOrRelativeDataDirectory) {
