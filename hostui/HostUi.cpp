@@ -33,6 +33,8 @@ const Size kWideButton(300, 92);
 const Size kButton(240, 92);
 constexpr int kAchievementsPerPage = 5;
 constexpr int kGiftCodeCharacters = 12;
+// Across the top of the screen, above the tallest dialog.
+const Vec2 kPausedNoticeAt(360, 1218);
 
 // The level-up tasks a phone host runs before it answers 18.
 enum class LevelUpTask { Video, Share };
@@ -521,13 +523,13 @@ void HostUi::setBackground(bool background) {
         const HostTexts& texts = HostTexts::forLanguage(language_);
         pausedNotice_ = engine::Node::create();
         if (auto* plate = engine::Scale9Sprite::createWithSpriteFrameName("hud_bar_plate.png")) {
-            plate->setContentSize(Size(620, 120));
-            plate->setPosition(Vec2(360, 640));
+            plate->setContentSize(Size(640, 100));
+            plate->setPosition(kPausedNoticeAt);
             pausedNotice_->addChild(plate);
         }
-        if (HostLabel* label = HostLabel::create(texts.pausedNotice, fontFile_, 40, engine::Color3B(255, 255, 255),
+        if (HostLabel* label = HostLabel::create(texts.pausedNotice, fontFile_, 36, engine::Color3B(255, 255, 255),
                                                  engine::Color3B(40, 20, 60))) {
-            label->setPosition(Vec2(360, 640));
+            label->setPosition(kPausedNoticeAt);
             pausedNotice_->addChild(label);
         }
         root_->addChild(pausedNotice_);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -301,6 +306,33 @@ TEST_F(DesktopHostTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
     EXPECT_EQ(notified, 0);
 }
 
+// The host's records (purchase ledger, achievements) are files beside the save, each replaced
+// whole: a program killed at any moment leaves the old record or the new one, never a mix.
+TEST_F(DesktopHostTest, RecordsBesideTheSaveSurviveAKillAtAnyMoment) {
+    bool readable = false;
+    EXPECT_FALSE(host_->readRecord("purchases.json", readable));
+    EXPECT_TRUE(readable);
+    ASSERT_TRUE(host_->writeRecord("purchases.json", "{}"));
+    EXPECT_EQ(host_->readRecord("purchases.json", readable), "{}");
+    EXPECT_TRUE(std::filesystem::exists(dataDir_.path() + "purchases.json"));
+
+    const std::string first(300000, 'a'), second(300000, 'b');
+    ASSERT_TRUE(host_->writeRecord("achievements.json", first));
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) host_->writeRecord("achievements.json", i % 2 ? first : second);
+        }
+        usleep(static_cast<useconds_t>(3000 + round * 1700));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::optional<std::string> left = host_->readRecord("achievements.json", readable);
+        ASSERT_TRUE(left) << round;
+        EXPECT_TRUE(*left == first || *left == second) << "round " << round << ": " << left->size() << " bytes";
+    }
+}
+
 TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
     host_->openConfirmation();
     tap(yes());
@@ -375,7 +407,7 @@ TEST_F(DesktopHostDrawTest, DialogsAreDrawnOverTheGameAlsoWhileItIsStopped) {
     target_.renderer().endFrame();
     host_->drawWhileStopped();
     engine::Image stopped = target_.renderer().readPixels();
-    EXPECT_TRUE(near(stopped, 40, 1240, dimmed));
+    EXPECT_TRUE(near(stopped, 40, 100, dimmed));
     EXPECT_TRUE(near(stopped, 360, 560, panel, 12));
     EXPECT_TRUE(host_->getUi().isPausedNoticeShown());
     host_->onWindowResumed();
