@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/scenefile/JsonFields.h"
+#include "engine/base/JsonFields.h"
 
 namespace engine {
 

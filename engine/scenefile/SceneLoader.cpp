@@ -10,7 +10,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
-#include "engine/scenefile/JsonFields.h"
+#include "engine/base/JsonFields.h"
 #include "engine/scenefile/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
-#include "engine/scenefile/JsonFields.h"
+#include "engine/base/JsonFields.h"
 #include "engine/ui/ImageView.h"
 
 namespace engine {

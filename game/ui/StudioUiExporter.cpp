@@ -12,6 +12,7 @@
 #include "engine/actions/Place.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/ScaleTo.h"
+#include "engine/base/JsonFields.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BitmapFont.h"  // Label holds one; its destructor needs the whole type
@@ -25,68 +26,40 @@
 
 namespace {
 
-// Member reads of one layout node object. A member of the wrong JSON type is logged and read as
-// missing; numbers saturate at the range of the field they go into.
-class Members {
+// Member reads of one layout node object, through the engine's lenient reader: a member of the
+// wrong JSON type is logged and read as missing; numbers saturate at the range of the field they
+// go into.
+class LayoutFields : private engine::JsonFields {
 public:
-    explicit Members(const rapidjson::Value& object) : object_(object) {}
+    explicit LayoutFields(const rapidjson::Value& object) : JsonFields(object, "layout node \"" + nameOf(object) + "\"") {}
 
-    const rapidjson::Value* find(const char* key) const {
-        auto it = object_.FindMember(key);
-        return it == object_.MemberEnd() ? nullptr : &it->value;
-    }
-    bool has(const char* key) const { return find(key) != nullptr; }
-
-    std::string getString(const char* key) const {
-        const rapidjson::Value* v = find(key);
-        if (!v) return "";
-        if (!v->IsString()) return wrongType(key, "a string"), "";
-        return std::string(v->GetString(), v->GetStringLength());
-    }
-    float getFloat(const char* key, float fallback = 0.0f) const {
-        const rapidjson::Value* v = find(key);
-        if (!v) return fallback;
-        if (!v->IsNumber()) return wrongType(key, "a number"), fallback;
-        return static_cast<float>(std::clamp(v->GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-    }
-    int getInt(const char* key, int fallback = 0) const {
-        const rapidjson::Value* v = find(key);
-        if (!v) return fallback;
-        if (!v->IsNumber()) return wrongType(key, "a number"), fallback;
-        if (v->IsInt()) return v->GetInt();
-        return static_cast<int>(std::clamp(std::trunc(v->GetDouble()), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-    }
-    unsigned char getByte(const char* key, unsigned char fallback) const {
+    using JsonFields::has;
+    using JsonFields::isTrue;
+    std::string text(const char* key) const { return getString(key, ""); }
+    float number(const char* key, float fallback = 0.0f) const { return getSaturatedFloat(key, fallback); }
+    int integer(const char* key, int fallback = 0) const { return getSaturatedInt(key, fallback); }
+    unsigned char byte(const char* key, unsigned char fallback) const {
         if (!has(key)) return fallback;
-        int value = getInt(key, fallback);
+        int value = integer(key, fallback);
         if (value < 0 || value > 255) {
-            engine::log("layout node \"%s\": \"%s\" = %d lies outside 0-255; clamped", name().c_str(), key, value);
+            engine::log("%s: \"%s\" = %d lies outside 0-255; clamped", context().c_str(), key, value);
             value = std::clamp(value, 0, 255);
         }
         return static_cast<unsigned char>(value);
     }
-    // Only the literal true counts as true.
-    bool isTrue(const char* key) const {
-        const rapidjson::Value* v = find(key);
-        return v && v->IsBool() && v->GetBool();
-    }
 
 private:
-    std::string name() const {
-        const rapidjson::Value* v = find("name");
-        return v && v->IsString() ? v->GetString() : "";
+    static std::string nameOf(const rapidjson::Value& object) {
+        if (!object.IsObject()) return "";
+        auto it = object.FindMember("name");
+        return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
     }
-    void wrongType(const char* key, const char* expected) const {
-        engine::log("layout node \"%s\": \"%s\" should be %s; read as missing", name().c_str(), key, expected);
-    }
-
-    const rapidjson::Value& object_;
 };
 
 // The tokens of an animation data string between ";" separators (empty ones skipped), reading
 // no more than the first kMaxAniDataLength characters.
-std::vector<std::string> aniTokens(const Members& members, const char* key) {
-    std::string data = members.getString(key);
+std::vector<std::string> aniTokens(const LayoutFields& members, const char* key) {
+    std::string data = members.text(key);
     if (data.size() > StudioUiExporter::kMaxAniDataLength) data.resize(StudioUiExporter::kMaxAniDataLength);
     std::vector<std::string> tokens;
     std::size_t begin = 0;
@@ -207,7 +180,7 @@ engine::Node* StudioUiExporter::Build(const rapidjson::Value& object) {
         engine::log("layout: a node should be a JSON object; skipped");
         return nullptr;
     }
-    std::string classname = Members(object).getString("classname");
+    std::string classname = LayoutFields(object).text("classname");
     MyNode* record = &m_MyNode;
     if (classname == "Button") record = &m_ButtonNode;
     else if (classname == "ImageView") record = &m_ImageViewNode;
@@ -241,55 +214,55 @@ engine::Node* StudioUiExporter::Build(const rapidjson::Value& object) {
 }
 
 void StudioUiExporter::FillMyNodeData(MyNode& node, const rapidjson::Value& object) {
-    Members m(object);
-    node.name = m.getString("name");
-    node.sprite = m.getString("sprite");
-    node.classname = m.getString("classname");
-    node.posX = m.getFloat("posX");
-    node.posY = m.getFloat("posY");
-    node.anchorX = m.getFloat("anchorX");
-    node.anchorY = m.getFloat("anchorY");
-    node.tag = m.getInt("tag");
+    LayoutFields m(object);
+    node.name = m.text("name");
+    node.sprite = m.text("sprite");
+    node.classname = m.text("classname");
+    node.posX = m.number("posX");
+    node.posY = m.number("posY");
+    node.anchorX = m.number("anchorX");
+    node.anchorY = m.number("anchorY");
+    node.tag = m.integer("tag");
     if (m.has("scale")) {
-        node.scaleX = node.scaleY = m.getFloat("scale");
+        node.scaleX = node.scaleY = m.number("scale");
     } else if (m.has("scaleX")) {
-        node.scaleX = m.getFloat("scaleX");
-        node.scaleY = m.getFloat("scaleY");
+        node.scaleX = m.number("scaleX");
+        node.scaleY = m.number("scaleY");
     }
-    node.imageWidth = m.getFloat("imageWidth");
-    node.imageHeight = m.getFloat("imageHeight");
-    node.isVisible = m.getInt("isVisible", 1);
-    node.rotation = m.getFloat("rotation");
-    node.opacity = m.getByte("opacity", 255);
-    node.colorR = m.getByte("colorR", 255);
-    node.colorG = m.getByte("colorG", 255);
-    node.colorB = m.getByte("colorB", 255);
-    node.isBlendFuncAdditive = m.getInt("isBlendFuncAdditive");
+    node.imageWidth = m.number("imageWidth");
+    node.imageHeight = m.number("imageHeight");
+    node.isVisible = m.integer("isVisible", 1);
+    node.rotation = m.number("rotation");
+    node.opacity = m.byte("opacity", 255);
+    node.colorR = m.byte("colorR", 255);
+    node.colorG = m.byte("colorG", 255);
+    node.colorB = m.byte("colorB", 255);
+    node.isBlendFuncAdditive = m.integer("isBlendFuncAdditive");
 
     auto capInsets = [&m] {
-        return engine::Rect(m.getFloat("ImageCapInsetsX"), m.getFloat("ImageCapInsetsY"),
-                            m.getFloat("ImageCapInsetsW"), m.getFloat("ImageCapInsetsH"));
+        return engine::Rect(m.number("ImageCapInsetsX"), m.number("ImageCapInsetsY"),
+                            m.number("ImageCapInsetsW"), m.number("ImageCapInsetsH"));
     };
     if (node.classname == "Button") {
         if (auto* button = dynamic_cast<ButtonNode*>(&node)) {
-            button->fontType = m.getInt("fontType");
-            button->fontName = m.getString("fontName");
-            button->contentValue = m.getString("contentValue");
+            button->fontType = m.integer("fontType");
+            button->fontName = m.text("fontName");
+            button->contentValue = m.text("contentValue");
         }
     } else if (node.classname == "TextBMFont") {
         if (auto* font = dynamic_cast<FontNode*>(&node)) {
-            font->fontName = m.getString("fontName");
-            font->contentValue = m.getString("contentValue");
+            font->fontName = m.text("fontName");
+            font->contentValue = m.text("contentValue");
         }
     } else if (node.classname == "TextAtlas") {
         if (auto* atlas = dynamic_cast<TextAtlasNode*>(&node)) {
-            atlas->charMapFile = m.getString("charMapFile");
-            std::string start = m.getString("startCharMap");
+            atlas->charMapFile = m.text("charMapFile");
+            std::string start = m.text("startCharMap");
             atlas->startCharMap = start.empty() ? '\0' : start[0];
-            atlas->itemWidth = m.getInt("itemWidth");
-            atlas->itemHeight = m.getInt("itemHeight");
-            atlas->fontName = m.getString("fontName");
-            atlas->contentValue = m.getString("contentValue");
+            atlas->itemWidth = m.integer("itemWidth");
+            atlas->itemHeight = m.integer("itemHeight");
+            atlas->fontName = m.text("fontName");
+            atlas->contentValue = m.text("contentValue");
         }
     } else if (node.classname == "ImageView") {
         if (auto* image = dynamic_cast<ImageViewNode*>(&node)) {
@@ -312,7 +285,7 @@ void StudioUiExporter::FillMyNodeData(MyNode& node, const rapidjson::Value& obje
 }
 
 void StudioUiExporter::FillMyNodeAniData(ImageViewNode* node, const rapidjson::Value& object) {
-    Members m(object);
+    LayoutFields m(object);
     auto skipped = [node](const char* key, const std::string& token) {
         engine::log("layout node \"%s\": \"%s\" token \"%s\" does not parse; skipped", node->name.c_str(), key,
                     token.c_str());
@@ -342,8 +315,8 @@ void StudioUiExporter::FillMyNodeAniData(ImageViewNode* node, const rapidjson::V
             else skipped("aniScaleData", token);
         }
     }
-    node->aniDelay = m.getFloat("aniDelayData");
-    node->aniRotation = m.getFloat("aniRotationData");
+    node->aniDelay = m.number("aniDelayData");
+    node->aniRotation = m.number("aniRotationData");
 }
 
 engine::Node* StudioUiExporter::CreateWdgetByMyNode(MyNode* data) {

@@ -1,11 +1,12 @@
 #include "game/user/UserDataMgr.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
-#include <cmath>
 #include <ctime>
 #include <exception>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -19,7 +20,7 @@
 #include "game/host/AndroidEventMgr.h"
 #include "game/user/DamagedSaves.h"
 #include "game/user/DataEncode.h"
-#include "game/user/JsonNumber.h"
+#include "game/user/SaveCodec.h"
 
 namespace {
 
@@ -28,18 +29,6 @@ constexpr std::uint32_t kMask = 0x5A3C96E1u;
 
 constexpr long long kDaySeconds = 86400;
 constexpr int kSignInCycleDays = 7;
-constexpr int kMaxAlienLv = 5;
-
-// The ranges of values that name something in the rules tables.
-constexpr int kAlienTypeCount = 40;
-constexpr int kPlanetCount = 9;
-constexpr int kBuildingCount = 9;
-constexpr int kFirstFoodIndex = 1;
-constexpr int kLastFoodIndex = 6;
-constexpr int kGiftCodeFirmCount = 6;
-
-using Value = rapidjson::Value;
-
 long long nowSeconds() { return static_cast<long long>(engine::Clock::now()); }
 
 int saturateToInt(long long value) {
@@ -65,116 +54,6 @@ long long localMidnight(long long t) {
 bool newDaySince(std::uint32_t lastSignIn) {
     return localMidnight(nowSeconds()) - localMidnight(lastSignIn) > kDaySeconds - 1;
 }
-
-// Numbers are read like atoi reads them but saturate at the target's range: integers, and
-// fractions truncated towards zero. Anything that is not a number reads as absent.
-bool readInt(const Value& value, int& out) {
-    if (value.IsInt()) {
-        out = value.GetInt();
-    } else if (value.IsInt64()) {
-        out = saturateToInt(value.GetInt64());
-    } else if (value.IsUint64()) {
-        out = INT_MAX;
-    } else if (value.IsDouble()) {
-        double d = std::trunc(value.GetDouble());
-        out = d >= static_cast<double>(INT_MAX) ? INT_MAX : d <= static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(d);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool readUint(const Value& value, std::uint32_t& out) {
-    if (value.IsUint()) {
-        out = value.GetUint();
-    } else if (value.IsUint64()) {
-        out = UINT32_MAX;
-    } else if (value.IsInt64()) {
-        out = 0;  // negative: IsUint64 failed
-    } else if (value.IsDouble()) {
-        double d = std::trunc(value.GetDouble());
-        out = d >= static_cast<double>(UINT32_MAX) ? UINT32_MAX : d <= 0.0 ? 0u : static_cast<std::uint32_t>(d);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-float readFloat(const Value& value) {
-    if (!value.IsNumber()) return 0.0f;
-    return static_cast<float>(std::clamp(value.GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
-const Value* findMember(const Value& object, const char* name) {
-    auto found = object.FindMember(name);
-    return found == object.MemberEnd() ? nullptr : &found->value;
-}
-
-// A member of an array element; missing, or not a number, reads as 0.
-int elementInt(const Value& element, const char* name) {
-    const Value* member = findMember(element, name);
-    int out = 0;
-    if (member == nullptr || !readInt(*member, out)) return 0;
-    return out;
-}
-
-// Reads a scalar save member through `read` when present; one log line when its type is wrong.
-template <typename T, typename Read>
-bool readMember(const Value& document, const char* name, T& out, Read read) {
-    const Value* member = findMember(document, name);
-    if (member == nullptr) return false;
-    if (read(*member, out)) return true;
-    engine::log("userData: member %s has an unexpected type, ignored", name);
-    return false;
-}
-
-bool readBool(const Value& value, bool& out) {
-    if (!value.IsBool()) return false;
-    out = value.IsTrue();
-    return true;
-}
-
-// The array member `name`, or null (with a log line when present but not an array).
-const Value* findArray(const Value& document, const char* name) {
-    const Value* member = findMember(document, name);
-    if (member == nullptr) return nullptr;
-    if (!member->IsArray()) {
-        engine::log("userData: member %s is not an array, ignored", name);
-        return nullptr;
-    }
-    return member;
-}
-
-// `value` kept within [low, high], with a log line naming the member when it was outside.
-int clampLoaded(const char* name, int value, int low, int high) {
-    int kept = std::clamp(value, low, high);
-    if (kept != value) engine::log("userData: %s %d out of range, kept at %d", name, value, kept);
-    return kept;
-}
-
-void logIgnored(const char* name, int count) {
-    if (count > 0) engine::log("userData: ignored %d unreadable entries of %s", count, name);
-}
-
-// Hands every object of the array member `name` whose integer member `keyName` lies in
-// [first, last] to `read(element, key)`; other entries are counted and logged as ignored.
-template <typename Read>
-void readKeyedEntries(const Value& document, const char* name, const char* keyName, int first, int last, Read read) {
-    const Value* array = findArray(document, name);
-    if (array == nullptr) return;
-    int ignored = 0;
-    for (const Value& element : array->GetArray()) {
-        int key = element.IsObject() ? elementInt(element, keyName) : first - 1;
-        if (key < first || key > last) {
-            ++ignored;
-            continue;
-        }
-        read(element, key);
-    }
-    logIgnored(name, ignored);
-}
-
-void writeKey(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* key) { writer.Key(key); }
 
 }  // namespace
 
@@ -234,7 +113,7 @@ void UserDataMgr::AddExp(int amount) {
     setPlayerExp(SaturatingAdd(getPlayerExp(), -need, 0, INT_MAX));
 
     rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     writer.Key("id");
     writer.String(AchievementIds::PlayerLevelLeaderboard);
@@ -358,144 +237,15 @@ void UserDataMgr::save() {
         m_EnergyStartTime = now;
     }
 
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    writer.StartObject();
-    writeKey(writer, "Coin");
-    writer.Int(getCoin());
-    writeKey(writer, "DailySignInCount");
-    writer.Int(m_DailySignInCount);
-    writeKey(writer, "LastGetSignInRewardTime");
-    writer.Uint(m_LastGetSignInRewardTime);
-    writeKey(writer, "LastPlayTime");
-    writer.Uint(m_LastPlayTime);
-    writeKey(writer, "PlayTimesInOneDay");
-    writer.Int(m_PlayTimesInOneDay);
-    writeKey(writer, "PayTimes");
-    writer.Int(m_PayTimes);
-    writeKey(writer, "EnergyStartTime");
-    writer.Uint(m_EnergyStartTime);
-    writeKey(writer, "EnergyLengthOfTime");
-    writer.Uint(m_EnergyLengthOfTime);
-    writeKey(writer, "RecordTime");
-    writer.Uint(m_RecordTime);
-    writeKey(writer, "UsingBuilding");
-    writer.Int(m_UsingBuilding);
-    writeKey(writer, "UsingPlanet");
-    writer.Int(m_UsingPlanet);
-    writeKey(writer, "PlayerLv");
-    writer.Int(getPlayerLv());
-    writeKey(writer, "PlayerExp");
-    writer.Int(getPlayerExp());
-    writeKey(writer, "Notice");
-    writer.Bool(m_Notice);
-    writeKey(writer, "AlreadyNewPlayerTech");
-    writer.Bool(m_AlreadyNewPlayerTech);
-    writeKey(writer, "AlreadyGetAlienTech");
-    writer.Bool(m_AlreadyGetAlienTech);
-    WriteGiftCodeData(writer);
-    WriteBuildingData(writer);
-    WritePlanetData(writer);
-    WriteAlienAtlasData(writer);
-    WriteTheFieldAlienData(writer);
-    WriteFoodData(writer);
-    writer.EndObject();
+    const std::string document = SaveCodec::Write(*this);
 
     if (m_SaveUnreadable) {
         engine::log("userData: the save file could not be read at start; it is kept and not saved over");
         return;
     }
-    std::string text = DataEncode::GetInstance()->GetEncodeData(std::string(buffer.GetString(), buffer.GetSize()));
+    std::string text = DataEncode::GetInstance()->GetEncodeData(document);
     // A failed write is logged by FileUtils and leaves the previous save untouched.
     engine::FileUtils::getInstance().writeFileAtomically(GetSaveFilePath(), text);
-}
-
-void UserDataMgr::WriteGiftCodeData(JsonWriter& writer) const {
-    writer.Key("GiftCodeRewardGetData");
-    writer.StartArray();
-    for (eGiftCodeFirm firm : m_GiftCodeRewardGetData) {
-        writer.StartObject();
-        writer.Key("GiftCodeFirm");
-        writer.Int(firm);
-        writer.EndObject();
-    }
-    writer.EndArray();
-}
-
-void UserDataMgr::WriteBuildingData(JsonWriter& writer) const {
-    writer.Key("OwnBuilding");
-    writer.StartArray();
-    for (eBuildingType building : m_BuildingData) {
-        writer.StartObject();
-        writer.Key("BuildingType");
-        writer.Int(building);
-        writer.EndObject();
-    }
-    writer.EndArray();
-}
-
-void UserDataMgr::WritePlanetData(JsonWriter& writer) const {
-    writer.Key("OwnPlanet");
-    writer.StartArray();
-    for (ePlanetType planet : m_PlanetData) {
-        writer.StartObject();
-        writer.Key("PlanetType");
-        writer.Int(planet);
-        writer.EndObject();
-    }
-    writer.EndArray();
-}
-
-void UserDataMgr::WriteAlienAtlasData(JsonWriter& writer) const {
-    writer.Key("OwnAlienAtlas");
-    writer.StartArray();
-    for (const auto& [type, count] : m_AlienAtlasData) {
-        writer.StartObject();
-        writer.Key("AlienTpye");
-        writer.Int(type);
-        writer.Key("OwnAlienAtlasGetNum");
-        writer.Int(count);
-        writer.EndObject();
-    }
-    writer.EndArray();
-}
-
-void UserDataMgr::WriteTheFieldAlienData(JsonWriter& writer) const {
-    writer.Key("TheFieldAlienData");
-    writer.StartArray();
-    for (const auto& [type, aliens] : m_TheFieldAlienData) {
-        for (const TheFieldAlienData& alien : aliens) {
-            writer.StartObject();
-            writer.Key("AlienTpye");
-            writer.Int(type);
-            writer.Key("HaveNutrientTime");
-            writer.Int(alien.HaveNutrientTime);
-            writer.Key("NotHaveNutrientTime");
-            writer.Int(alien.NotHaveNutrientTime);
-            writer.Key("AlienLv");
-            writer.Int(alien.AlienLv);
-            writer.Key("AlienPosX");
-            WriteShortNumber(writer, alien.AlienPos.x);
-            writer.Key("AlienPosY");
-            WriteShortNumber(writer, alien.AlienPos.y);
-            writer.EndObject();
-        }
-    }
-    writer.EndArray();
-}
-
-void UserDataMgr::WriteFoodData(JsonWriter& writer) const {
-    writer.Key("FoodDataMap");
-    writer.StartArray();
-    for (const auto& [index, count] : m_FoodDataMap) {
-        writer.StartObject();
-        writer.Key("FoodIndex");
-        writer.Int(index);
-        writer.Key("FoodNum");
-        writer.Int(count);
-        writer.EndObject();
-    }
-    writer.EndArray();
 }
 
 void UserDataMgr::load() {
@@ -557,108 +307,13 @@ void UserDataMgr::load() {
     }
 }
 
-void UserDataMgr::ReadDocument(const Value& document) {
-    ReadScalars(document);
-    ReadGiftCodeData(document);
-    ReadPlanetData(document);
-    ReadBuildingData(document);
-    ReadAlienAtlasData(document);
-    ReadTheFieldAlienData(document);
-    ReadFoodData(document);
-    if (m_DailySignInCount == kSignInCycleDays && newDaySince(m_LastGetSignInRewardTime)) m_DailySignInCount = 0;
-    SettleEnergyClock();
-}
-
-void UserDataMgr::ReadScalars(const Value& document) {
-    int number = 0;
-    if (readMember(document, "Coin", number, readInt)) setCoin(clampLoaded("Coin", number, 0, INT_MAX));
-    if (readMember(document, "DailySignInCount", number, readInt))
-        m_DailySignInCount = clampLoaded("DailySignInCount", number, 0, kSignInCycleDays);
-    readMember(document, "LastGetSignInRewardTime", m_LastGetSignInRewardTime, readUint);
-    readMember(document, "LastPlayTime", m_LastPlayTime, readUint);
+void UserDataMgr::ReadDocument(const rapidjson::Value& document) {
+    SaveCodec::Read(document, *this);
+    // A count of plays from another day starts again.
     if (elapsedSince(m_LastPlayTime) > kDaySeconds) {
         m_LastPlayTime = 0;
         m_PlayTimesInOneDay = 0;
-    } else {
-        if (readMember(document, "PlayTimesInOneDay", number, readInt))
-            m_PlayTimesInOneDay = clampLoaded("PlayTimesInOneDay", number, 0, INT_MAX);
     }
-    if (readMember(document, "PayTimes", number, readInt)) m_PayTimes = clampLoaded("PayTimes", number, 0, INT_MAX);
-    readMember(document, "EnergyStartTime", m_EnergyStartTime, readUint);
-    readMember(document, "EnergyLengthOfTime", m_EnergyLengthOfTime, readUint);
-    readMember(document, "RecordTime", m_RecordTime, readUint);
-    if (readMember(document, "UsingBuilding", number, readInt)) {
-        if (number >= 0 && number < kBuildingCount) {
-            m_UsingBuilding = static_cast<eBuildingType>(number);
-        } else {
-            engine::log("userData: UsingBuilding %d names no building, ignored", number);
-        }
-    }
-    if (readMember(document, "UsingPlanet", number, readInt)) {
-        if (number >= 0 && number < kPlanetCount) {
-            m_UsingPlanet = static_cast<ePlanetType>(number);
-        } else {
-            engine::log("userData: UsingPlanet %d names no planet, ignored", number);
-        }
-    }
-    if (readMember(document, "PlayerLv", number, readInt)) setPlayerLv(clampLoaded("PlayerLv", number, 1, INT_MAX));
-    if (readMember(document, "PlayerExp", number, readInt)) setPlayerExp(clampLoaded("PlayerExp", number, 0, INT_MAX));
-    readMember(document, "Notice", m_Notice, readBool);
-    readMember(document, "AlreadyNewPlayerTech", m_AlreadyNewPlayerTech, readBool);
-    readMember(document, "AlreadyGetAlienTech", m_AlreadyGetAlienTech, readBool);
-}
-
-void UserDataMgr::ReadGiftCodeData(const Value& document) {
-    m_GiftCodeRewardGetData.clear();
-    readKeyedEntries(document, "GiftCodeRewardGetData", "GiftCodeFirm", 0, kGiftCodeFirmCount - 1,
-                     [this](const Value&, int firm) { m_GiftCodeRewardGetData.insert(static_cast<eGiftCodeFirm>(firm)); });
-}
-
-void UserDataMgr::ReadPlanetData(const Value& document) {
-    m_PlanetData.clear();
-    readKeyedEntries(document, "OwnPlanet", "PlanetType", 0, kPlanetCount - 1,
-                     [this](const Value&, int planet) { AddPlanetData(static_cast<ePlanetType>(planet)); });
-}
-
-void UserDataMgr::ReadBuildingData(const Value& document) {
-    m_BuildingData.clear();
-    readKeyedEntries(document, "OwnBuilding", "BuildingType", 0, kBuildingCount - 1,
-                     [this](const Value&, int building) { AddBuildingData(static_cast<eBuildingType>(building)); });
-}
-
-void UserDataMgr::ReadAlienAtlasData(const Value& document) {
-    m_AlienAtlasData.clear();
-    readKeyedEntries(document, "OwnAlienAtlas", "AlienTpye", 0, kAlienTypeCount - 1, [this](const Value& element, int type) {
-        m_AlienAtlasData.emplace(static_cast<eAlienType>(type),
-                                 clampLoaded("OwnAlienAtlasGetNum", elementInt(element, "OwnAlienAtlasGetNum"), 0, INT_MAX));
-    });
-}
-
-void UserDataMgr::ReadTheFieldAlienData(const Value& document) {
-    m_TheFieldAlienData.clear();
-    readKeyedEntries(document, "TheFieldAlienData", "AlienTpye", 0, kAlienTypeCount - 1, [this](const Value& element, int type) {
-        TheFieldAlienData alien;
-        alien.HaveNutrientTime = clampLoaded("HaveNutrientTime", elementInt(element, "HaveNutrientTime"), 0, INT_MAX);
-        alien.NotHaveNutrientTime =
-            clampLoaded("NotHaveNutrientTime", elementInt(element, "NotHaveNutrientTime"), 0, INT_MAX);
-        int level = elementInt(element, "AlienLv");
-        if (level < 1 || level > kMaxAlienLv) {
-            // Aliens only have levels 1 to 5; keep the alien at the nearest one.
-            engine::log("userData: alien level %d out of range, kept at %d", level, std::clamp(level, 1, kMaxAlienLv));
-            level = std::clamp(level, 1, kMaxAlienLv);
-        }
-        alien.AlienLv = level;
-        const Value* x = findMember(element, "AlienPosX");
-        const Value* y = findMember(element, "AlienPosY");
-        alien.AlienPos.x = x ? readFloat(*x) : 0.0f;
-        alien.AlienPos.y = y ? readFloat(*y) : 0.0f;
-        m_TheFieldAlienData[static_cast<eAlienType>(type)].push_back(alien);
-    });
-}
-
-void UserDataMgr::ReadFoodData(const Value& document) {
-    m_FoodDataMap.clear();
-    readKeyedEntries(document, "FoodDataMap", "FoodIndex", kFirstFoodIndex, kLastFoodIndex, [this](const Value& element, int index) {
-        m_FoodDataMap.emplace(index, std::max(0, elementInt(element, "FoodNum")));
-    });
+    if (m_DailySignInCount == kSignInCycleDays && newDaySince(m_LastGetSignInRewardTime)) m_DailySignInCount = 0;
+    SettleEnergyClock();
 }

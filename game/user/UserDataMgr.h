@@ -8,11 +8,10 @@
 // whole clock seconds in unsigned 32-bit words.
 //
 // The save file is one line of scrambled compact JSON (DataEncode), replaced atomically, so a
-// crash or a full disk never leaves half a save. Loading never trusts the file: a member of an
-// unexpected type or an entry naming no known planet, building, alien, food or issuer is ignored
-// with a log line, and a file that cannot be read as a save document leaves a new player, while
-// the file itself is kept beside the save under a time-stamped name (DamagedSaves) so that the
-// progress can be recovered. Temporary files that interrupted saves left are removed at load.
+// crash or a full disk never leaves half a save. The document itself, written and read without
+// trusting it, is SaveCodec's; this class keeps the rules. A file that cannot be read as a save
+// document leaves a new player, while the file itself is kept beside the save under a
+// time-stamped name (DamagedSaves) so that the progress can be recovered. Temporary files that interrupted saves left are removed at load.
 // Only a missing file means a new player: a save that exists but cannot be read (permissions,
 // an I/O error) is left alone, the run plays as a new player and never writes over it.
 //
@@ -29,8 +28,6 @@
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "game/app/NotifierDelegate.h"
 #include "game/app/Singleton.h"
@@ -38,6 +35,7 @@
 
 class UserDataMgr final : public Singleton<UserDataMgr>, public NotifierDelegate {
     friend class Singleton<UserDataMgr>;
+    friend class SaveCodec;  // the save document reads and writes the members directly
 
 public:
     bool init() override;
@@ -142,30 +140,12 @@ private:
     UserDataMgr() = default;
     ~UserDataMgr() = default;
 
-    using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-
     // Empties every container and puts in the new-player state.
     void ResetToNewPlayer();
     // Reads a parsed save document over the new-player state.
     void ReadDocument(const rapidjson::Value& document);
-    void ReadScalars(const rapidjson::Value& document);
     // start + length - now, at most the length.
     long long EnergyRemaining() const;
-
-    // One array member of the save document each.
-    void WriteGiftCodeData(JsonWriter& writer) const;
-    void WriteBuildingData(JsonWriter& writer) const;
-    void WritePlanetData(JsonWriter& writer) const;
-    void WriteAlienAtlasData(JsonWriter& writer) const;
-    void WriteTheFieldAlienData(JsonWriter& writer) const;
-    void WriteFoodData(JsonWriter& writer) const;
-    // Each empties its container, then fills it from the member when that is an array.
-    void ReadGiftCodeData(const rapidjson::Value& document);
-    void ReadPlanetData(const rapidjson::Value& document);
-    void ReadBuildingData(const rapidjson::Value& document);
-    void ReadAlienAtlasData(const rapidjson::Value& document);
-    void ReadTheFieldAlienData(const rapidjson::Value& document);
-    void ReadFoodData(const rapidjson::Value& document);
 
     std::uint32_t m_Coin = 0;
     int m_DailySignInCount = 0;

@@ -93,6 +93,7 @@ TEST_F(FieldClockTest, StartAfterThePeriodEndedStarvesOrKills) {
         if (c.dead) {
             const int replay = DataDefine::GetInstance()->GetElapsedChgTimes(static_cast<int>(c.endedAgo));
             Frames(static_cast<int>((replay + 2) * 0.05f * 30.0f) + 2);  // the replay, then every alien dies
+            ASSERT_FALSE(field()->getAlienVec().empty());
             for (Alien* alien : field()->getAlienVec()) EXPECT_EQ(alien->getalienData()->AlienType, eAlienType_Dead);
         }
         EXPECT_EQ(layer()->getEnergyTimeLable()->getString(), "00:00");

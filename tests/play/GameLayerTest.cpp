@@ -1,6 +1,6 @@
-// The main HUD: refresh, message box, energy (list, purchase, dialog, countdown), seeding with
-// the rescue of strayed aliens, food, sell mode and sales, quick taps and stroking, the social
-// panel and the share capture.
+// The main HUD in the running game: refresh, energy (purchase, countdown), seeding with the
+// rescue of strayed aliens, food, sell mode and sales, quick taps and stroking, and the
+// world-full screen. The parts on their own are tested in HudPartsTest.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -73,29 +73,6 @@ TEST_F(GameLayerTest, RefreshShowsPlainNumbersAndTheLevelProgress) {
     user()->AddFoodNum(3, 4);
     layer()->RefreshUi();
     EXPECT_EQ(layer()->getFoodList().getItemLable(3)->getString(), std::to_string(user()->GetFoodNum(3)));
-}
-
-TEST_F(GameLayerTest, EnergyListShowsTheFivePrices) {
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(layer()->getEnergy().getItemLable(i)->getString(),
-                  std::to_string(DataDefine::GetInstance()->GetEnergyData(i)->Coin));
-}
-
-TEST_F(GameLayerTest, MessageBoxPicturesAndItsExtraButton) {
-    engine::Sprite* word = layer()->getMessageBox().getWord();
-    layer()->ShowMsg(MsgType_CannotSeed);
-    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
-    EXPECT_TRUE(layer()->getMessageBox().getExtraButton()->isVisible());
-    EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_08.png"));
-    layer()->ShowMsg(MsgType_NotEnoughCoin);
-    EXPECT_FALSE(layer()->getMessageBox().getExtraButton()->isVisible());
-    EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
-    layer()->HideMsg();
-    layer()->ShowMsg(static_cast<MsgType>(5));
-    EXPECT_TRUE(layer()->getMessageBox().getRoot()->isVisible());
-    EXPECT_EQ(word->getSpriteFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("word_15.png"));
-    layer()->OnSeedPromptCloseBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getMessageBox().getRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, CountdownShowsHoursAndMinutesOrMinutesAndSeconds) {
@@ -174,29 +151,6 @@ TEST_F(GameLayerTest, BuyingEnergyFromTheList) {
 
     layer()->OnEnergyListCloseClick(nullptr);
     EXPECT_FALSE(layer()->getEnergy().getListRoot()->isVisible());
-}
-
-TEST_F(GameLayerTest, ChangeDialogShowsHoursOrMinutes) {
-    struct Case {
-        EnergyData row;
-        const char* label;
-        const char* picture;
-    };
-    const Case cases[] = {
-        {{500, 480, 0}, "8", "word_07.png"},
-        {{0, 15, 0}, "15", "word_06.png"},
-        {{0, 59, 59}, "59", "word_06.png"},
-        {{0, 60, 0}, "1", "word_07.png"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        layer()->ShowEnergyChangeDialog(&c.row);
-        EXPECT_EQ(layer()->getEnergyChangeTimeLabel()->getString(), c.label);
-        EXPECT_EQ(layer()->getEnergyChangeTimeSprite()->getSpriteFrame(),
-                  engine::SpriteFrameCache::getInstance().findSpriteFrame(c.picture));
-        layer()->OnEnergyChangeCancelBtnClick(nullptr);
-        EXPECT_FALSE(layer()->getEnergy().getChangeRoot()->isVisible());
-    }
 }
 
 // The two lists never show one over the other: the energy button does nothing while the food
@@ -514,31 +468,6 @@ TEST_F(GameLayerTest, TwentySecondsOfStrokingUnlockOncePerStreak) {
     strokeFor(21);
     EXPECT_EQ(AchievementReports(AchievementIds::StrokeTwentySeconds), 2);
     dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, 3, engine::Vec2(500.0f, 500.0f));
-}
-
-TEST_F(GameLayerTest, SocialPanelButtonsAndTheShareCapture) {
-    layer()->OnSocialBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getSocial().getRoot()->isVisible());
-    layer()->OnSocialBtnClick(nullptr);
-    EXPECT_TRUE(layer()->getSocial().getRoot()->isVisible());
-    layer()->OnSocialMoreGameBtnClick(nullptr);
-    layer()->OnSocialAchievementBtnClick(nullptr);
-    layer()->OnSocialRankingBtnClick(nullptr);
-    EXPECT_EQ(MessagesWithId(ToAndroidEvent_MoreGames), 1);
-    EXPECT_EQ(MessagesWithId(ToAndroidEvent_ShowAchievements), 1);
-    EXPECT_EQ(MessagesWithId(ToAndroidEvent_ShowLeaderboards), 1);
-
-    // No renderer here: the capture fails, and the main loop still runs again.
-    layer()->OnSocialShareBtnClick(nullptr);
-    Frames(2);
-    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
-    EXPECT_EQ(MessagesWithId(ToAndroidEvent_Share), 0);
-    layer()->capture(true, "screenshot.png");
-    EXPECT_EQ(MessagesWithId(ToAndroidEvent_Share), 1);
-    EXPECT_TRUE(log_.contains("capture"));
-
-    layer()->OnSocialCloseBtnClick(nullptr);
-    EXPECT_FALSE(layer()->getSocial().getRoot()->isVisible());
 }
 
 TEST_F(GameLayerTest, WorldFullScreenShowsOnceWhenTheFieldFills) {

@@ -67,6 +67,8 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
         if (!finished_) GameApp::DestroyManagers();
         engine::TextureCache::getInstance().waitForQuit();
+        // Each test loads its pictures afresh, as a new process would.
+        engine::TextureCache::getInstance().removeAllTextures();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::Clock::clearFake();
         engine::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
@@ -82,7 +84,12 @@ protected:
     }
 
     void WaitForGameScene() {
-        // The sounds load on the loading scene's worker thread: keep stepping until it is done.
+        // The sounds load on the loading scene's worker thread and the pictures on the texture
+        // cache's. Both are waited for first, so that how fast they run (which depends on what
+        // earlier tests in the same process left in the audio engine and the caches) never
+        // decides whether the hand-over comes within the frames stepped below.
+        LoginLayer::WaitForLoadEffect();
+        engine::TextureCache::getInstance().waitForPendingDecodes();
         for (int i = 0; i < 200000 && scene() == nullptr; ++i) {
             engine::Director::getInstance()->mainLoop(kFrame);
             std::this_thread::yield();

@@ -1,9 +1,14 @@
-// JsonFields: typed reads of one object of a scene file, with defaults. A member that is absent
+// JsonFields: the engine's one lenient reader of JSON objects from outside (scene files, layout
+// files, save files): typed reads of one object's members, with defaults. A member that is absent
 // gives the default silently; a member that is present with the wrong JSON type, or out of its
 // range, gives the default and one log line that names the context (file and node) and the
 // member. Nothing here throws or asserts on the document's content.
+// Two kinds of number reads: the strict ones (getInt, getFloat) refuse what does not fit; the
+// saturating ones read a number like atoi reads text but keep it inside the target's range
+// (fractions truncated towards zero), for values that may have been written by other versions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -31,6 +36,15 @@ public:
     int getInt(const char* key, int fallback, int minimum, int maximum) const;
     // Finite numbers only.
     float getFloat(const char* key, float fallback) const;
+    // Any number, saturated at the target's range. They answer whether a number was read.
+    bool readSaturated(const char* key, int& out) const;
+    bool readSaturated(const char* key, std::uint32_t& out) const;
+    int getSaturatedInt(const char* key, int fallback) const;
+    float getSaturatedFloat(const char* key, float fallback) const;
+    // Only the literal true counts as true; anything else is false without a line.
+    bool isTrue(const char* key) const;
+    // The array member, or null (with a line when present but not an array).
+    const rapidjson::Value* getArray(const char* key) const;
     // [x, y]
     Vec2 getVec2(const char* key, const Vec2& fallback) const;
     // [w, h], both >= 0.
@@ -49,6 +63,10 @@ public:
     static bool toFloat(const rapidjson::Value& value, float& out);
     static bool toFloats(const rapidjson::Value& value, float* out, int count);
     static bool toColor(const rapidjson::Value& value, Color3B& out);
+    // The saturating reads of one value; false when it is not a number.
+    static bool toSaturated(const rapidjson::Value& value, int& out);
+    static bool toSaturated(const rapidjson::Value& value, std::uint32_t& out);
+    static bool toSaturated(const rapidjson::Value& value, float& out);
 
 private:
     const rapidjson::Value& object_;

@@ -1,5 +1,8 @@
-#include "engine/scenefile/JsonFields.h"
+#include "engine/base/JsonFields.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -46,6 +49,87 @@ bool JsonFields::toColor(const rapidjson::Value& value, Color3B& out) {
     out = Color3B(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
                   static_cast<std::uint8_t>(c[2]));
     return true;
+}
+
+bool JsonFields::toSaturated(const rapidjson::Value& value, int& out) {
+    if (value.IsInt()) {
+        out = value.GetInt();
+    } else if (value.IsInt64()) {
+        out = static_cast<int>(std::clamp<std::int64_t>(value.GetInt64(), INT_MIN, INT_MAX));
+    } else if (value.IsUint64()) {
+        out = INT_MAX;
+    } else if (value.IsDouble()) {
+        double d = std::trunc(value.GetDouble());
+        out = d >= static_cast<double>(INT_MAX) ? INT_MAX : d <= static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(d);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool JsonFields::toSaturated(const rapidjson::Value& value, std::uint32_t& out) {
+    if (value.IsUint()) {
+        out = value.GetUint();
+    } else if (value.IsUint64()) {
+        out = UINT32_MAX;
+    } else if (value.IsInt64()) {
+        out = 0;  // negative: IsUint64 failed
+    } else if (value.IsDouble()) {
+        double d = std::trunc(value.GetDouble());
+        out = d >= static_cast<double>(UINT32_MAX) ? UINT32_MAX : d <= 0.0 ? 0u : static_cast<std::uint32_t>(d);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool JsonFields::toSaturated(const rapidjson::Value& value, float& out) {
+    if (!value.IsNumber()) return false;
+    out = static_cast<float>(std::clamp(value.GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    return true;
+}
+
+bool JsonFields::readSaturated(const char* key, int& out) const {
+    const rapidjson::Value* v = get(key);
+    if (!v) return false;
+    if (toSaturated(*v, out)) return true;
+    complain(key, "a number");
+    return false;
+}
+
+bool JsonFields::readSaturated(const char* key, std::uint32_t& out) const {
+    const rapidjson::Value* v = get(key);
+    if (!v) return false;
+    if (toSaturated(*v, out)) return true;
+    complain(key, "a number");
+    return false;
+}
+
+int JsonFields::getSaturatedInt(const char* key, int fallback) const {
+    int out = fallback;
+    return readSaturated(key, out) ? out : fallback;
+}
+
+float JsonFields::getSaturatedFloat(const char* key, float fallback) const {
+    const rapidjson::Value* v = get(key);
+    if (!v) return fallback;
+    float out;
+    if (toSaturated(*v, out)) return out;
+    complain(key, "a number");
+    return fallback;
+}
+
+bool JsonFields::isTrue(const char* key) const {
+    const rapidjson::Value* v = get(key);
+    return v && v->IsBool() && v->GetBool();
+}
+
+const rapidjson::Value* JsonFields::getArray(const char* key) const {
+    const rapidjson::Value* v = get(key);
+    if (!v) return nullptr;
+    if (v->IsArray()) return v;
+    complain(key, "an array");
+    return nullptr;
 }
 
 std::string JsonFields::getString(const char* key, const std::string& fallback) const {
