@@ -131,7 +131,7 @@ void HostUi::handleMessage(int id, const std::string& text) {
         case ToAndroidEvent_SignOut: signOut(); break;
         case ToAndroidEvent_ShowAchievements: openAchievements(0); break;
         case ToAndroidEvent_ShowLeaderboards: openLeaderboard(); break;
-        case ToAndroidEvent_NeedSignIn: openSignIn(); break;
+        case ToAndroidEvent_NeedSignIn: openSignIn(texts.signInFirst); break;
         case ToAndroidEvent_UnlockAchievement: recordAchievement(text); break;
         case ToAndroidEvent_SubmitScore: recordScore(text); break;
         case ToAndroidEvent_InsertAD:
@@ -306,23 +306,25 @@ void HostUi::openStore(const std::string& request) {
 
 // --- sign-in, achievements, leaderboard -----------------------------------------------------
 
-void HostUi::openSignIn() {
+void HostUi::openSignIn(const char* reason) {
     const HostTexts& texts = HostTexts::forLanguage(language_);
     if (achievements_.isSignedIn()) {
         services_.deliver(FromAndroidEvent_SignedIn, "");
         return;
     }
     const std::string player = services_.playerName();
-    HostDialog* dialog = open("signin", texts.signInTitle, 460);
+    HostDialog* dialog = open("signin", texts.signInTitle, reason ? 580 : 460);
     if (!dialog) return;
-    dialog->addPicture("icon_star.png", Vec2(0, 110));
+    const float buttons = reason ? -180 : -130;
+    dialog->addPicture("icon_star.png", Vec2(0, reason ? 205 : 110));
+    if (reason) dialog->addText(reason, Vec2(0, 130), 26, engine::Color3B(160, 110, 80));
     dialog->addText(formatText(texts.signInQuestion, player.c_str()), Vec2(0, 10), 30);
-    dialog->addButton(texts.signIn, HostButton::kGreen, Vec2(140, -130), kButton, [this, dialog, player] {
+    dialog->addButton(texts.signIn, HostButton::kGreen, Vec2(140, buttons), kButton, [this, dialog, player] {
         closeDialog(dialog);
         achievements_.setSignedIn(true, player);
         services_.deliver(FromAndroidEvent_SignedIn, "");
     });
-    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, -130), kButton, [this, dialog] { closeDialog(dialog); });
+    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, buttons), kButton, [this, dialog] { closeDialog(dialog); });
     dialog->setOnCancel([this, dialog] { closeDialog(dialog); });
     raise(dialog);
 }
@@ -335,8 +337,8 @@ void HostUi::signOut() {
 }
 
 void HostUi::openAchievements(int page) {
-    if (!achievements_.isSignedIn()) return openSignIn();
     const HostTexts& texts = HostTexts::forLanguage(language_);
+    if (!achievements_.isSignedIn()) return openSignIn(texts.signInFirst);
     const std::vector<AchievementEntry> entries = AchievementCatalogue::entries();
     const int pages = std::max(1, (static_cast<int>(entries.size()) + kAchievementsPerPage - 1) / kAchievementsPerPage);
     page = std::clamp(page, 0, pages - 1);
@@ -377,8 +379,8 @@ void HostUi::openAchievements(int page) {
 }
 
 void HostUi::openLeaderboard() {
-    if (!achievements_.isSignedIn()) return openSignIn();
     const HostTexts& texts = HostTexts::forLanguage(language_);
+    if (!achievements_.isSignedIn()) return openSignIn(texts.signInFirst);
     HostDialog* dialog = open("leaderboard", texts.leaderboardTitle, 560);
     if (!dialog) return;
     const AchievementStore::Score* score = achievements_.getScore(AchievementIds::PlayerLevelLeaderboard);

@@ -90,7 +90,8 @@ private:
     void closeDialog(HostDialog* dialog);
     void showNotice(const std::string& kind, const std::string& title, const std::string& body);
     void openStore(const std::string& request);
-    void openSignIn();
+    // `reason`, when given, says why sign-in is asked for.
+    void openSignIn(const char* reason = nullptr);
     void signOut();
     void openAchievements(int page);
     void openLeaderboard();

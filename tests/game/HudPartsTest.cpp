@@ -1,17 +1,22 @@
 // The main screen's parts, each built on its own over its baked scene file as the HUD builds it:
 // the message box's pictures, the energy list's prices and its change dialog, the energy list
-// kept shut while the food list is open, and the social box's buttons with the share capture.
+// kept shut while the food list is open, sell mode's switch, and the social box's buttons with
+// the share capture.
 #include <gtest/gtest.h>
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/app/CustomEvents.h"
 #include "game/field/AlienMgr.h"
 #include "game/host/ToAndroidEvent.h"
 #include "game/scene/HudEnergy.h"
 #include "game/scene/HudFoodList.h"
 #include "game/scene/HudMessageBox.h"
+#include "game/scene/HudSelling.h"
 #include "game/scene/HudSocial.h"
 #include "tests/support/BakedPanelFixture.h"
 
@@ -62,6 +67,13 @@ protected:
                                                   messageBox(), foodList(), [this] { ++refreshes_; });
         }
         return *energy_;
+    }
+    // A HUD widget of the kind asked, as the HUD's own scene file would give it.
+    template <typename T>
+    T* hudWidget() {
+        T* widget = T::create();
+        owner_->addChild(widget);
+        return widget;
     }
     static engine::SpriteFrame* frameNamed(const char* name) {
         return engine::SpriteFrameCache::getInstance().findSpriteFrame(name);
@@ -139,6 +151,33 @@ TEST_F(HudPartsTest, EnergyButtonDoesNothingWhileTheFoodListIsOpen) {
     foodList().OnCloseBtnClick(nullptr);
     list.OnMainBtnClick(nullptr);
     EXPECT_TRUE(list.getListRoot()->isVisible());
+}
+
+TEST_F(HudPartsTest, SellModeSwitchesTheButtonsAndSaves) {
+    SceneBinder file = overlay("studio/Sell.csb");
+    const HudSelling::HudWidgets hud{hudWidget<engine::ui::Button>(),     hudWidget<engine::ui::Button>(),
+                                     hudWidget<engine::Node>(),           hudWidget<engine::ui::LoadingBar>(),
+                                     hudWidget<engine::ui::TextBMFont>(), hudWidget<engine::Sprite>()};
+    HudSelling selling(file, owner_, hud, field_, [this] { ++refreshes_; });
+    int saves = 0;
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        CustomEvents::SaveData, [&saves](engine::EventCustom*) { ++saves; });
+    EXPECT_FALSE(selling.getSellBackground()->isVisible());
+
+    selling.setSellState(true);
+    EXPECT_TRUE(selling.getSellState());
+    EXPECT_FALSE(hud.FoodBtn->isEnabled());
+    EXPECT_FALSE(hud.EnergyMainBtn->isEnabled());
+    EXPECT_TRUE(selling.getSellBackground()->isVisible());
+    EXPECT_EQ(selling.getSellBtn()->getNormalFrame(), frameNamed("Cancel.png"));
+    selling.setSellState(true);
+    EXPECT_EQ(saves, 0);
+    selling.setSellState(false);
+    EXPECT_TRUE(hud.FoodBtn->isEnabled());
+    EXPECT_TRUE(hud.EnergyMainBtn->isEnabled());
+    EXPECT_FALSE(selling.getSellBackground()->isVisible());
+    EXPECT_EQ(selling.getSellBtn()->getNormalFrame(), frameNamed("button_06.png"));
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(HudPartsTest, SocialBoxButtonsAndTheShareCapture) {

@@ -203,8 +203,14 @@ TEST_F(HostUiTest, SignInIsRememberedAcrossRestartsUntilSignedOut) {
     services_.delivered.clear();
     ui_->start();
     EXPECT_TRUE(services_.delivered.empty());
-    ui_->handleMessage(10, "");
-    EXPECT_EQ(topKind(), "signin");
+    for (int id : {10, 11, 12}) {
+        ui_->handleMessage(id, "");
+        EXPECT_EQ(topKind(), "signin") << id;
+        EXPECT_NE(topTexts().find("Sign in first"), std::string::npos) << id;
+        shot("signin-first-en");
+        ui_->cancel();
+    }
+    EXPECT_TRUE(services_.delivered.empty());
 }
 
 TEST_F(HostUiTest, AchievementsListShowsEveryAchievementAndWhenItWasEarned) {

@@ -386,25 +386,6 @@ TEST_F(GameLayerTest, ThirtiethSaleOfOneSpellUnlocksOnce) {
     EXPECT_EQ(AchievementReports(AchievementIds::ThirtySalesInOneSellMode), 2);
 }
 
-TEST_F(GameLayerTest, SellModeSwitchesTheButtonsAndSaves) {
-    int* saves = CountPosts(CustomEvents::SaveData);
-    layer()->setSellState(true);
-    EXPECT_TRUE(layer()->getSellState());
-    EXPECT_FALSE(layer()->getFoodBtn()->isEnabled());
-    EXPECT_FALSE(layer()->getEnergyMainBtn()->isEnabled());
-    EXPECT_TRUE(layer()->getSellBackground()->isVisible());
-    EXPECT_EQ(layer()->getSellBtn()->getNormalFrame(), engine::SpriteFrameCache::getInstance().findSpriteFrame("Cancel.png"));
-    layer()->setSellState(true);
-    EXPECT_EQ(*saves, 0);
-    layer()->setSellState(false);
-    EXPECT_TRUE(layer()->getFoodBtn()->isEnabled());
-    EXPECT_TRUE(layer()->getEnergyMainBtn()->isEnabled());
-    EXPECT_FALSE(layer()->getSellBackground()->isVisible());
-    EXPECT_EQ(layer()->getSellBtn()->getNormalFrame(),
-              engine::SpriteFrameCache::getInstance().findSpriteFrame("button_06.png"));
-    EXPECT_EQ(*saves, 1);
-}
-
 TEST_F(GameLayerTest, LeavingSellModeShowsAnAdvertisementAtMostOncePer300Seconds) {
     ClockForward(400);
     for (int i = 0; i < 2; ++i) {
