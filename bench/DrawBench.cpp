@@ -50,6 +50,7 @@ public:
     }
 
     void drawTree() {
+        renderer_->invalidate();  // the bare frame drew in between: this is a frame drawn whole
         renderer_->drawScene(root_.get());
         sync();
     }

@@ -25,6 +25,7 @@
 #include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/Application.h"
 #include "engine/runner/HeadlessRunner.h"
@@ -358,6 +359,8 @@ int main(int argc, char** argv) {
     engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();
+    // Saves are written and synced on the save writer's thread; the frame goes on meanwhile.
+    engine::SaveWriter::getInstance().setBackground(true);
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT, options.channel);
     DesktopNotifier notifier;
@@ -379,6 +382,7 @@ int main(int argc, char** argv) {
     else if (status == 0)
         engine::log("orbling: stopped after the frames asked for");
     host.detach();
+    engine::SaveWriter::getInstance().waitUntilWritten();
     SDL_Quit();
     return status;
 }

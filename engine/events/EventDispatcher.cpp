@@ -145,7 +145,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(const std::string& l
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
 
-    if (!graph.empty()) {
+    if (graph.size() == 1) {
+        // Nothing to order (the usual case for acceleration): only check it is in the running tree.
+        const Node* root = graph.front()->node_;
+        while (root->getParent() != nullptr) root = root->getParent();
+        if (root != Director::getInstance()->getRunningScene()) graph.clear();
+    } else if (!graph.empty()) {
         std::unordered_map<const Node*, std::size_t> drawOrder;
         if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, drawOrder);
         // Nodes outside the running tree are never eligible; their place does not matter.

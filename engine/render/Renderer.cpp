@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareCut.h"
@@ -34,6 +36,21 @@ SDL_Renderer* Renderer::createSDLRenderer(SDL_Window* window, bool softwareOnly)
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) log("Renderer: cannot create a renderer: %s", SDL_GetError());
     return renderer;
+}
+
+bool Renderer::isGLOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string driver(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (driver.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer) {
@@ -138,10 +155,41 @@ void Renderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
+bool Renderer::sameAsLastFrame(const Rect& viewport, const Size& design, const Size& output) const {
+    if (!lastFrameValid_ || captures_.hasPending() || commands_.size() != lastCommands_.size() ||
+        vertices_.size() != lastVertices_.size() || indices_ != lastIndices_ || !(viewport == lastViewport_) ||
+        !(design == lastDesign_) || !(output == lastOutput_))
+        return false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (!(lastCommands_[i] == DrawnCommand{c.globalZ, c.texture->getSerial(), c.blend, c.vertexCount, c.indexCount}))
+            return false;
+    }
+    static_assert(sizeof(Vertex) == 2 * sizeof(Vec2) + sizeof(Color4B), "vertices compare as bytes");
+    return vertices_.empty() || std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+}
+
+void Renderer::rememberFrame(const Rect& viewport, const Size& design, const Size& output) {
+    lastCommands_.clear();
+    for (const Command& c : commands_)
+        lastCommands_.push_back({c.globalZ, c.texture->getSerial(), c.blend, c.vertexCount, c.indexCount});
+    lastVertices_ = vertices_;
+    lastIndices_ = indices_;
+    lastViewport_ = viewport;
+    lastDesign_ = design;
+    lastOutput_ = output;
+    lastFrameValid_ = true;
+}
+
 void Renderer::endFrame() {
     Size output = getOutputSize();
     Rect viewport = viewportSet_ ? viewport_ : Rect(0, 0, output.width, output.height);
     Size design = viewportSet_ ? designSize_ : output;
+    lastFrameDrawn_ = !sameAsLastFrame(viewport, design, output);
+    if (!lastFrameDrawn_) return;
+    rememberFrame(viewport, design, output);
+    ++drawnFrames_;
+    drawnSincePresent_ = true;
     float sx = design.width > 0 ? viewport.size.width / design.width : 1.0f;
     float sy = design.height > 0 ? viewport.size.height / design.height : 1.0f;
 
@@ -187,7 +235,8 @@ void Renderer::appendToBatch(const Command& command, const std::function<SDL_Ver
     const Vertex* vertices = &vertices_[command.firstVertex];
     const int* indices = &indices_[command.firstIndex];
     const int texturePixels = std::max(command.texture->getPixelsWide(), command.texture->getPixelsHigh());
-    if (software_ && SoftwareCut::isNeeded(vertices, indices, command.indexCount, texturePixels, pixelsPerPoint)) {
+    if (software_ && !SoftwareCut::allUprightQuads(vertices, indices, command.indexCount) &&
+        SoftwareCut::isNeeded(vertices, indices, command.indexCount, texturePixels, pixelsPerPoint)) {
         SoftwareCut::cut(vertices, indices, command.indexCount, pixelsPerPoint, [&](const Vertex& v) {
             batchIndices_.push_back(static_cast<int>(batchVertices_.size()));
             batchVertices_.push_back(toOutput(v));
@@ -212,7 +261,12 @@ void Renderer::flush(Texture2D* texture, BlendMode blend) {
     batchIndices_.clear();
 }
 
-void Renderer::present() { SDL_RenderPresent(sdl_); }
+void Renderer::present() {
+    if (!drawnSincePresent_) return;
+    drawnSincePresent_ = false;
+    SDL_RenderPresent(sdl_);
+    // The back buffer is undefined after a swap: only a frame drawn whole may follow.
+}
 
 void Renderer::flush() { SDL_RenderFlush(sdl_); }
 

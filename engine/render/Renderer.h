@@ -8,6 +8,11 @@
 // software renderer, textured triangles too large for its texel arithmetic are cut into
 // smaller pieces first (SoftwareCut). A renderer destroyed with captures pending reports each
 // of them as failed.
+// A frame that would draw exactly what the last one drew (the same geometry, textures, viewport
+// and output size, and no capture asked for) is not drawn again: the back buffer still holds it,
+// and present() shows nothing new. invalidate() makes the next frame draw whatever it holds
+// (the window's contents were lost). On the software renderer an upright, unrotated quad is
+// handed over as it is, so that SDL draws it as a rectangle copy.
 // Textures handed to addQuad/addTriangles must stay alive until endFrame.
 // The renderer owns its SDL_Renderer; the window belongs to whoever created it.
 // Untextured geometry is drawn with a white texel so that every renderer blends it alike.
@@ -44,6 +49,8 @@ public:
     // Creates an SDL renderer for `window`: the accelerated (GL) one unless `softwareOnly`,
     // falling back to SDL's software renderer. Null (with a log line) when neither works.
     static SDL_Renderer* createSDLRenderer(SDL_Window* window, bool softwareOnly);
+    // Whether `renderer` draws through a GL driver that rasterises on the CPU (no GPU).
+    static bool isGLOnTheCpu(SDL_Renderer* renderer);
 
     // Takes ownership of `sdlRenderer`. The newest live renderer is the active one.
     explicit Renderer(SDL_Renderer* sdlRenderer);
@@ -80,9 +87,15 @@ public:
     // regions pushed before it).
     void pushClip(const ClipRegion& region);
     void popClip();
-    // Draws the collected frame into the back buffer, then runs pending captures.
+    // Draws the collected frame into the back buffer, then runs pending captures; skips the
+    // drawing when the frame is the last one again.
     void endFrame();
+    // Shows the back buffer when a frame has been drawn into it since the last present.
     void present();
+    void invalidate() { lastFrameValid_ = false; }
+    // Whether the last endFrame drew, and how many frames were drawn (not skipped) so far.
+    bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
+    unsigned long getDrawnFrameCount() const { return drawnFrames_; }
     // Hands the queued drawing to the driver without showing it.
     void flush();
 
@@ -135,6 +148,26 @@ private:
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     int lastDrawCalls_ = 0;
+
+    // What the last drawn frame held, to tell whether the next one differs.
+    struct DrawnCommand {
+        float globalZ;
+        std::uint64_t textureSerial;
+        BlendMode blend;
+        std::uint32_t vertexCount, indexCount;
+        bool operator==(const DrawnCommand&) const = default;
+    };
+    bool sameAsLastFrame(const Rect& viewport, const Size& design, const Size& output) const;
+    void rememberFrame(const Rect& viewport, const Size& design, const Size& output);
+    std::vector<DrawnCommand> lastCommands_;
+    std::vector<Vertex> lastVertices_;
+    std::vector<int> lastIndices_;
+    Rect lastViewport_;
+    Size lastDesign_, lastOutput_;
+    bool lastFrameValid_ = false;
+    bool lastFrameDrawn_ = false;
+    bool drawnSincePresent_ = false;
+    unsigned long drawnFrames_ = 0;
 
     ScreenCapture captures_;
     std::unordered_set<Texture2D*> uploaded_;

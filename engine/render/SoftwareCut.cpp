@@ -34,6 +34,27 @@ bool SoftwareCut::isNeeded(const Vertex* vertices, const int* indices, std::size
     return false;
 }
 
+bool SoftwareCut::allUprightQuads(const Vertex* vertices, const int* indices, std::size_t indexCount) {
+    if (indexCount == 0 || indexCount % 6 != 0) return false;
+    for (std::size_t i = 0; i < indexCount; i += 6) {
+        const int p = indices[i];
+        if (indices[i + 1] != p + 1 || indices[i + 2] != p + 2 || indices[i + 3] != p + 2 || indices[i + 4] != p + 1 ||
+            indices[i + 5] != p + 3)
+            return false;
+        const Vertex& bl = vertices[p];
+        const Vertex& br = vertices[p + 1];
+        const Vertex& tl = vertices[p + 2];
+        const Vertex& tr = vertices[p + 3];
+        const bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
+                             bl.position.x == tl.position.x && br.position.x == tr.position.x;
+        const bool straightTexels = bl.texCoord.y == br.texCoord.y && tl.texCoord.y == tr.texCoord.y &&
+                                    bl.texCoord.x == tl.texCoord.x && br.texCoord.x == tr.texCoord.x;
+        const bool oneColour = bl.color == br.color && bl.color == tl.color && bl.color == tr.color;
+        if (!upright || !straightTexels || !oneColour) return false;
+    }
+    return true;
+}
+
 void SoftwareCut::cut(const Vertex* vertices, const int* indices, std::size_t indexCount, float pixelsPerPoint,
                       const std::function<void(const Vertex&)>& emit) {
     // Cut in design space on cells of kSoftwareCellPixels output pixels.

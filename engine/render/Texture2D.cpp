@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/base/Create.h"
@@ -11,8 +12,18 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+}  // namespace
+
 Texture2D::Texture2D(Image image, std::string path)
-    : image_(std::move(image)), width_(image_.getWidth()), height_(image_.getHeight()), path_(std::move(path)) {}
+    : serial_(nextSerial()), image_(std::move(image)), width_(image_.getWidth()), height_(image_.getHeight()),
+      path_(std::move(path)) {}
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
     if (image.empty()) return nullptr;

@@ -8,6 +8,7 @@
 // Sizes are in pixels; one pixel is one design point.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Rect.h"
@@ -30,6 +31,9 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh())}; }
+    // Unique to this texture for the life of the process (unlike its address, never reused), so
+    // that a frame can be told from the last one by what it draws.
+    std::uint64_t getSerial() const { return serial_; }
     // The file it was loaded from, "" for a texture made in memory.
     const std::string& getPath() const { return path_; }
     // The pixels (decoded again from the file when they were let go); empty if that fails.
@@ -53,6 +57,7 @@ private:
     // Decodes the file again when the pixels were let go; false when they are not there.
     bool ensurePixels() const;
 
+    std::uint64_t serial_;
     mutable Image image_;
     int width_ = 0, height_ = 0;
     std::string path_;

@@ -68,6 +68,17 @@ bool WindowRunner::open(int width, int height) {
     }
     SDL_Renderer* sdl = Renderer::createSDLRenderer(window_, false);
     if (!sdl) return false;
+    // A GL driver without a GPU fills every pixel on the CPU at several times the cost of SDL's
+    // software renderer for the game's frames (bench/RESULTS.md); a renderer asked for by name
+    // (SDL_RENDER_DRIVER) is kept.
+    if (Renderer::isGLOnTheCpu(sdl) && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+        log("WindowRunner: the GL driver draws on the CPU; using SDL's software renderer");
+        SDL_DestroyRenderer(sdl);
+        // Show its frames through the window system's own framebuffer, not a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = Renderer::createSDLRenderer(window_, true);
+        if (!sdl) return false;
+    }
     renderer_ = std::make_unique<Renderer>(sdl);
 
     director->setView(View::create(title_));
@@ -167,6 +178,9 @@ void WindowRunner::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: setBackground(false); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (renderer_) renderer_->invalidate();
+                    break;
                 default: break;
             }
             break;

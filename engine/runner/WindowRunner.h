@@ -1,7 +1,8 @@
 // WindowRunner: the player's window. It opens an SDL window at the design area's aspect, as
 // large as fits the screen (resizable; the Director letter-boxes), with SDL's GL renderer or,
-// failing that, the software renderer, gives the Director a view of the window's pixel size
-// and a draw hook, and runs the frames its host program asks for. It drives the
+// failing that or when the GL driver draws on the CPU (no GPU), SDL's software renderer, gives
+// the Director a view of the window's pixel size and a draw hook, and runs the frames its host
+// program asks for. A frame that changes nothing on screen is neither drawn nor presented. It drives the
 // running Application, when there is one: its context attributes before the window exists,
 // its launch once the view does, its background and foreground hooks with pause and resume.
 //

@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/platform/View.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -84,6 +85,7 @@ void GameApp::DestroyManagers() {
 void GameApp::Finish() {
     LoginLayer::WaitForLoadEffect();
     UserDataMgr::GetInstance()->save();
+    engine::SaveWriter::getInstance().waitUntilWritten();
     DestroyManagers();
     AndroidEventMgr::SetFinished(true);
 }

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/scene/Director.h"
 #include "game/app/CustomEvents.h"
 #include "game/data/DataDefine.h"
@@ -244,8 +245,9 @@ void UserDataMgr::save() {
         return;
     }
     std::string text = DataEncode::GetInstance()->GetEncodeData(document);
-    // A failed write is logged by FileUtils and leaves the previous save untouched.
-    engine::FileUtils::getInstance().writeFileAtomically(GetSaveFilePath(), text);
+    // Written off the main thread when the host asks for that; a failed write is logged by
+    // FileUtils and leaves the previous save untouched.
+    engine::SaveWriter::getInstance().write(GetSaveFilePath(), std::move(text));
 }
 
 void UserDataMgr::load() {
@@ -253,6 +255,7 @@ void UserDataMgr::load() {
 
     m_SaveUnreadable = false;
     std::string path = GetSaveFilePath();
+    engine::SaveWriter::getInstance().waitUntilWritten();  // the last save, if one is on its way
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.removeStaleTemporaries(path);
     std::string file, problem;

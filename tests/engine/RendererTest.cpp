@@ -195,6 +195,46 @@ TEST_F(RendererTest, TextureOutlivesTheRendererThatUploadedIt) {
     EXPECT_TRUE(pixelNear(drawn(), 20, 20, kBlue));
 }
 
+// A frame that draws what the last one drew is skipped; any change on screen draws again.
+TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
+    engine::RefPtr<engine::Texture2D> blue = engine::Texture2D::createWithImage(Image(2, 2, kBlue));
+    engine::RefPtr<engine::Texture2D> green = engine::Texture2D::createWithImage(Image(2, 2, kGreen));
+    const Color4B halfBlue{0, 0, 128, 255};
+    struct Frame {
+        const char* what;
+        float y;
+        Color4B tint;
+        engine::Texture2D* texture;
+        bool capture, invalidate, drawn;
+        Color4B shown;
+    };
+    const Frame frames[] = {
+        // what                    y  tint      texture       capture invalidate drawn  shown
+        {"first",                  0, kWhite,   blue.get(),   false,  false,     true,  kBlue},
+        {"the same again",         0, kWhite,   blue.get(),   false,  false,     false, kBlue},
+        {"moved",                  1, kWhite,   blue.get(),   false,  false,     true,  kBlue},
+        {"tinted",                 1, halfBlue, blue.get(),   false,  false,     true,  halfBlue},
+        {"other texture",          1, kWhite,   green.get(),  false,  false,     true,  kGreen},
+        {"unchanged",              1, kWhite,   green.get(),  false,  false,     false, kGreen},
+        {"a capture asked for",    1, kWhite,   green.get(),  true,   false,     true,  kGreen},
+        {"contents lost",          1, kWhite,   green.get(),  false,  true,      true,  kGreen},
+        {"unchanged after that",   1, kWhite,   green.get(),  false,  false,     false, kGreen},
+    };
+    testing_support::TempDir dir;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        const unsigned long before = renderer_.getDrawnFrameCount();
+        if (frame.capture) renderer_.captureScreen(nullptr, dir.path() + "/shot.png");
+        if (frame.invalidate) renderer_.invalidate();
+        renderer_.beginFrame();
+        addRect(renderer_, {0, frame.y, 10, 10}, frame.tint, 0, BlendMode::Normal, frame.texture);
+        Image image = drawn();
+        EXPECT_EQ(renderer_.wasLastFrameDrawn(), frame.drawn);
+        EXPECT_EQ(renderer_.getDrawnFrameCount(), before + (frame.drawn ? 1 : 0));
+        EXPECT_TRUE(pixelNear(image, 5, 34, frame.shown)) << "the back buffer holds the frame either way";
+    }
+}
+
 TEST_F(RendererTest, CaptureWritesTheNextFrameAndReportsThePath) {
     testing_support::TempDir dir;
     engine::FileUtils::getInstance().setWritablePath(dir.path());

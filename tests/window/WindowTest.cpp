@@ -1,4 +1,4 @@
-// A real window on an X server: the fitted window, the GL renderer, a fixture scene drawn and
+// A real window on an X server: the fitted window, the renderer it picks, a fixture scene drawn and
 // captured to a PNG through the Renderer's screen capture, letter-boxing, and a fixture scene
 // file (text, page view, button, timeline) played, drawn and clicked.
 #include <SDL.h>
@@ -146,10 +146,12 @@ protected:
     engine::WindowRunner runner_{"Orbling window test"};
 };
 
-TEST_F(WindowTest, WindowFitsTheScreenAtTheDesignAspectOnTheGlRenderer) {
+// Xvfb has no GPU: its GL driver fills on the CPU, so the window draws with SDL's software
+// renderer, unless a renderer is asked for by name.
+TEST_F(WindowTest, WindowFitsTheScreenAtTheDesignAspectOnTheCheaperRenderer) {
     ASSERT_TRUE(runner_.open());
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    EXPECT_FALSE(runner_.getRenderer()->isSoftware());
+    EXPECT_TRUE(runner_.getRenderer()->isSoftware());
     int w = 0, h = 0;
     SDL_GetWindowSize(runner_.getWindow(), &w, &h);
     SDL_Rect screen{};
@@ -157,6 +159,14 @@ TEST_F(WindowTest, WindowFitsTheScreenAtTheDesignAspectOnTheGlRenderer) {
     EXPECT_LE(h, screen.h);
     EXPECT_LE(w, screen.w);
     EXPECT_NEAR(static_cast<double>(w) / h, 720.0 / 1280.0, 0.01);
+}
+
+TEST_F(WindowTest, ARendererAskedForByNameIsKept) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    const bool opened = runner_.open();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(runner_.getRenderer()->isSoftware());
 }
 
 TEST_F(WindowTest, FixtureSceneIsDrawnAndCaptured) {
