@@ -326,7 +326,7 @@ void AlienMgr::PopAlien(Alien* alien) {
     engine::Sprite* burst = engine::Sprite::createWithSpriteFrameName("pop_burst.png");
     if (!burst || burst->getContentSize().width <= 0) return;
     const engine::Sprite* sprite = alien->getsprite();
-    float across = std::max(sprite->getContentSize().width * sprite->getScaleX() * 1.5f, kPopBurstMinimum);
+    float across = std::max(sprite->getContentSize().width * sprite->getScaleX() * 1.8f, kPopBurstMinimum);
     float scale = across / burst->getContentSize().width;
     burst->setPosition(sprite->getPosition());
     burst->setScale(scale * 0.45f);

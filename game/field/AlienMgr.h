@@ -31,8 +31,9 @@ public:
     // The field is full when the total area is above 503999 (the feeding checks: above 504000).
     static constexpr int kFullFieldArea = 504000;
     static constexpr int kSplitCrowdLimit = 25;
-    // The least width of the ring that bursts from a merged or split alien, in points.
-    static constexpr float kPopBurstMinimum = 72.0f;
+    // The least width of the ring that bursts from a merged or split alien, in points: wider
+    // than the reaction's status badge, so it shows around it.
+    static constexpr float kPopBurstMinimum = 120.0f;
     static constexpr engine::Color3B kPopBurstColour{255, 214, 90};
     static constexpr engine::PhysicsMaterial kFullMaterial{0.0f, 0.5f, 0.0f};
     static constexpr engine::PhysicsMaterial kNormalMaterial{0.0f, 1.0f, 0.0f};
