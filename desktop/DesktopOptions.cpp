@@ -1,6 +1,7 @@
 #include "desktop/DesktopOptions.h"
 
 #include <charconv>
+#include <optional>
 
 namespace {
 
@@ -15,17 +16,32 @@ bool readLong(const std::string& text, long& value) {
 DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& options) {
     DesktopOptions parsed = options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        // "--name=value" is the same as "--name value".
+        std::string arg = args[i];
+        std::optional<std::string> attached;
+        if (std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
         };
+        bool* flag = arg == "--headless"                    ? &parsed.headless
+                     : arg == "--fullscreen"                ? &parsed.fullscreen
+                     : arg == "--verbose" || arg == "-v"    ? &parsed.verbose
+                     : arg == "--version"                   ? &parsed.version
+                     : arg == "--help" || arg == "-h"       ? &parsed.help
+                                                            : nullptr;
         std::string text;
-        if (arg == "--headless") {
-            parsed.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
+        if (flag) {
+            if (attached) return {false, arg + " takes no value"};
+            *flag = true;
         } else if (arg == "--lang") {
             long language = 0;
             if (!value(text) || !readLong(text, language) || language < 0 || language > 2)
@@ -59,6 +75,7 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
             return {false, "unknown argument '" + arg + "' (see --help)"};
         }
     }
+    if (parsed.headless && parsed.fullscreen) return {false, "--fullscreen needs a window, not --headless"};
     options = parsed;
     return {true, ""};
 }
@@ -71,11 +88,17 @@ const char* DesktopOptions::usage() {
            "                     else ~/.local/share/orbling)\n"
            "  --assets DIR       the baked content\n"
            "  --channel NAME     the sales channel the store reports (default NoSDK)\n"
+           "  --fullscreen       start on the whole screen (F11 or Alt+Enter switches)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE (PNG)\n"
            "  --script FILE      replay timed clicks and keys from FILE\n"
            "  --size WxH         window size in pixels\n"
-           "controls: mouse = finger, arrows or WASD = tilt, Esc = back;\n"
+           "  --verbose, -v      also log what the game is doing, not only warnings and errors\n"
+           "  --version          print the version\n"
+           "  --help, -h         print this help\n"
+           "Every --option VALUE may also be written --option=VALUE.\n"
+           "controls: mouse = finger, arrows or WASD = tilt, Esc = back, F11 = full screen;\n"
+           "          a game controller: left stick = tilt, right stick or D-pad = pointer, A = tap, B = back;\n"
            "          in the host's dialogs Tab or arrows move, Enter or Space press, Esc cancels\n";
 }

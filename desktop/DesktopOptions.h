@@ -7,12 +7,16 @@
 //   --data-dir DIR     the writable directory (save file, screenshots)
 //   --assets DIR       the baked content (default: the build's asset directory)
 //   --channel NAME     the sales channel the host reports (default "NoSDK")
+//   --fullscreen       the window covers the screen (not with --headless)
 //   --headless         no window: frames are stepped as fast as they can be drawn off screen
 //   --frames N         stop after N frames (N >= 1)
 //   --screenshot FILE  write the last frame to FILE as PNG
 //   --script FILE      replay the timed input of FILE (see InputScript)
 //   --size WxH         the window's size in pixels
-//   --help             print the usage
+//   --verbose, -v      informational log lines too (default: warnings and errors)
+//   --version          print the version
+//   --help, -h         print the usage
+// Each option with a value also takes the form --option=VALUE; a flag given a value is refused.
 #pragma once
 
 #include <optional>
@@ -30,6 +34,9 @@ struct DesktopOptions {
     std::string script;
     int width = 0;
     int height = 0;
+    bool fullscreen = false;
+    bool verbose = false;
+    bool version = false;
     bool help = false;
 
     struct Result {

@@ -12,12 +12,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "desktop/ContentDir.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopOptions.h"
+#include "desktop/HostFont.h"
 #include "desktop/InputScript.h"
 #include "desktop/LanguageMemory.h"
 #include "desktop/SystemLanguage.h"
@@ -34,7 +37,6 @@
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/user/UserDataMgr.h"
-#include "hostui/DialogKeys.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ void tellIfSaveUnreadable(DesktopHost& host) {
 void leaveIfSignalled(DesktopHost& host) {
     if (stopSignalled != 1) return;
     stopSignalled = 2;
-    engine::log("orbling: stop requested, leaving the game");
+    engine::logInfo("orbling: stop requested, leaving the game");
     host.post(DesktopHost::kExitGame);
 }
 
@@ -85,7 +87,7 @@ void captureNextFrame(const std::string& file) {
     std::string path = std::filesystem::absolute(file).string();
     renderer->captureScreen(
         [](bool ok, const std::string& written) {
-            if (ok) engine::log("orbling: frame written to %s", written.c_str());
+            if (ok) engine::logInfo("orbling: frame written to %s", written.c_str());
         },
         path);
 }
@@ -145,8 +147,90 @@ private:
     std::vector<std::function<void()>> releases_;
 };
 
-int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<InputScript> script) {
+// While a host dialog is open its keys are the host's: they are taken out of SDL's queue before
+// the window runner sees them (so Esc, Backspace and the arrows do not also reach the game as
+// the back key or tilt), and the release of a key whose press was taken is taken too. F11 and
+// Alt+Enter stay the runner's (full screen). A game controller's D-pad moves the dialog's focus,
+// A presses and B cancels, taken the same way.
+class DialogKeys {
+public:
+    explicit DialogKeys(DesktopHost& host) : host_(host) { SDL_SetEventFilter(&DialogKeys::filter, this); }
+    ~DialogKeys() { SDL_SetEventFilter(nullptr, nullptr); }
+    DialogKeys(const DialogKeys&) = delete;
+    DialogKeys& operator=(const DialogKeys&) = delete;
+
+private:
+    static int filter(void* self, SDL_Event* event) { return static_cast<DialogKeys*>(self)->route(*event) ? 1 : 0; }
+
+    // False when the event is the host's.
+    bool route(const SDL_Event& event) {
+        if (event.type == SDL_KEYUP) return taken_.erase(event.key.keysym.scancode) == 0;
+        if (event.type == SDL_TEXTINPUT) {
+            if (!host_.isModal() || !host_.wantsText()) return true;
+            host_.requestText(event.text.text);
+            return false;
+        }
+        using Key = DesktopHost::Key;
+        if (event.type == SDL_CONTROLLERBUTTONUP) return takenButtons_.erase(event.cbutton.button) == 0;
+        if (event.type == SDL_CONTROLLERBUTTONDOWN && host_.isModal()) {
+            takenButtons_.insert(event.cbutton.button);
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: host_.requestKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: host_.requestKey(Key::Down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: host_.requestKey(Key::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: host_.requestKey(Key::Right); break;
+                case SDL_CONTROLLER_BUTTON_A: host_.requestKey(Key::Press); break;
+                case SDL_CONTROLLER_BUTTON_B: host_.requestKey(Key::Cancel); break;
+                default: break;
+            }
+            return false;
+        }
+        if (event.type != SDL_KEYDOWN || !host_.isModal()) return true;
+        const SDL_Keycode sym = event.key.keysym.sym;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) return true;
+        taken_.insert(event.key.keysym.scancode);
+        const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0, ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        if (ctrl && sym == SDLK_v) {
+            if (char* clipboard = SDL_GetClipboardText()) {
+                host_.requestText(clipboard);
+                SDL_free(clipboard);
+            }
+            return false;
+        }
+        switch (sym) {
+            case SDLK_TAB: host_.requestKey(shift ? Key::Previous : Key::Next); break;
+            case SDLK_UP: host_.requestKey(Key::Up); break;
+            case SDLK_DOWN: host_.requestKey(Key::Down); break;
+            case SDLK_LEFT: host_.requestKey(Key::Left); break;
+            case SDLK_RIGHT: host_.requestKey(Key::Right); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if (!event.key.repeat) host_.requestKey(Key::Press);
+                break;
+            case SDLK_SPACE:
+                // In a text field Space is typed (it arrives as text), elsewhere it presses.
+                if (!event.key.repeat && !host_.wantsText()) host_.requestKey(Key::Press);
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                if (!event.key.repeat) host_.requestKey(Key::Cancel);
+                break;
+            case SDLK_BACKSPACE: host_.requestKey(Key::Erase); break;
+            default: break;
+        }
+        return false;
+    }
+
+    DesktopHost& host_;
+    std::set<SDL_Scancode> taken_;
+    std::set<Uint8> takenButtons_;
+};
+
+int runWindow(const DesktopOptions& options, const std::string& assets, DesktopHost& host,
+              std::optional<InputScript> script) {
     engine::WindowRunner runner("Orbling");
+    runner.setFullscreen(options.fullscreen);
     runner.setPauseCallback([&host] { host.onWindowPaused(); });
     runner.setResumeCallback([&host] { host.onWindowResumed(); });
     runner.setCloseCallback([&host] { host.onWindowCloseRequested(); });
@@ -154,6 +238,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
         std::fprintf(stderr, "orbling: cannot open the game window (see the log above)\n");
         return 1;
     }
+    runner.setIcon(assets + "/icons/hicolor/64x64/apps/orbling.png");
     host.installDrawHook(runner.getRenderer());
     tellIfSaveUnreadable(host);
     host.startGame();
@@ -161,7 +246,7 @@ int runWindow(const DesktopOptions& options, DesktopHost& host, std::optional<In
 
     SDL_Window* window = runner.getWindow();
     engine::Director* director = engine::Director::getInstance();
-    auto push = [window](SDL_Event event) {
+    auto push = [](SDL_Event event) {
         event.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&event);
     };
@@ -321,18 +406,27 @@ int main(int argc, char** argv) {
         std::fputs(DesktopOptions::usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("orbling %s\n", ORBLING_VERSION);
+        return 0;
+    }
+    engine::setLogLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Problem);
 
     // The game draws with lrand48 and never seeds it: one seed per launch, from the clock.
     srand48(static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    const std::string assets = options.assetDir.empty() ? ORBLING_DEFAULT_ASSET_DIR : options.assetDir;
+    const std::string programDir = ContentDir::programDir();
+    const std::string assets = options.assetDir.empty() ? ContentDir::find(programDir) : options.assetDir;
     std::error_code error;
-    if (!std::filesystem::is_directory(assets, error) || std::filesystem::is_empty(assets, error)) {
+    if (assets.empty() || !std::filesystem::is_directory(assets, error) || std::filesystem::is_empty(assets, error)) {
+        std::string looked = assets;
+        if (assets.empty())
+            for (const std::string& dir : ContentDir::candidates(programDir)) looked += (looked.empty() ? "" : "' or '") + dir;
         std::fprintf(stderr,
                      "orbling: no baked game content in '%s'.\n"
                      "Build the project first (./play does), or name the content directory with --assets DIR.\n",
-                     assets.c_str());
+                     looked.c_str());
         return 1;
     }
     std::optional<InputScript> script;
@@ -356,13 +450,13 @@ int main(int argc, char** argv) {
                      files.getWritablePath().c_str(), problem.c_str());
         return 2;
     }
-    engine::log("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
+    engine::logInfo("orbling: content %s, save file in %s", assets.c_str(), files.getWritablePath().c_str());
 
     catchStopSignals();
     // Saves are written and synced on the save writer's thread; the frame goes on meanwhile.
     engine::SaveWriter::getInstance().setBackground(true);
     GameAppNativeInit();
-    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, ORBLING_DESKTOP_FONT, options.channel);
+    DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, HostFont::find(), options.channel);
     DesktopNotifier notifier;
     host.setEnergyNotification(&AndroidEventMgr::GetNativeEnergyRemainingTime,
                                [&notifier](const std::string& summary, const std::string& body) {
@@ -376,11 +470,11 @@ int main(int argc, char** argv) {
     host.update(0);
 
     int status = options.headless ? runHeadless(options, host, std::move(script))
-                                  : runWindow(options, host, std::move(script));
+                                  : runWindow(options, assets, host, std::move(script));
     if (engine::Director::getInstance()->isEnded())
-        engine::log("orbling: the game has ended");
+        engine::logInfo("orbling: the game has ended");
     else if (status == 0)
-        engine::log("orbling: stopped after the frames asked for");
+        engine::logInfo("orbling: stopped after the frames asked for");
     host.detach();
     engine::SaveWriter::getInstance().waitUntilWritten();
     SDL_Quit();

@@ -149,7 +149,7 @@ void HostUi::handleMessage(int id, const std::string& text) {
         case ToAndroidEvent_OpenGiftCode: openGiftEntry(); break;
         case ToAndroidEvent_GiftCodeAccepted: showGiftAnswer(true); break;
         case ToAndroidEvent_GiftCodeRefused: showGiftAnswer(false); break;
-        default: engine::log("HostUi: message %d \"%s\"", id, text.c_str()); break;
+        default: engine::logInfo("HostUi: message %d \"%s\"", id, text.c_str()); break;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cmath>
@@ -22,6 +23,24 @@ void releaseWorkerThreadState() {
 
 std::atomic<bool> deviceTaken{false};
 
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card alsa-lib prints eight lines of its own on stderr while SDL probes it,
+// before SDL reports the one failure that matters (which the caller logs). SDL loads alsa-lib
+// at run time; loading the same library first lets its message handler be set to one that
+// stays quiet. Nothing happens where alsa-lib is not installed.
+void quietAlsa() {
+    static const bool done = [] {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        if (auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            setHandler(ignoreAlsaMessage);
+        return true;
+    }();
+    (void)done;
+}
+
 int mixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
 Uint8 sideLevel(float towardOtherSide) { return static_cast<Uint8>(std::lround(255.0f * (1.0f - towardOtherSide))); }
@@ -40,6 +59,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::openDevice(std::string* er
         *error = "the audio device is already open";
         return nullptr;
     }
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = SDL_GetError();
         deviceTaken = false;

@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -18,11 +19,10 @@ std::mutex& logMutex() {
     static std::mutex mutex;
     return mutex;
 }
-}  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::atomic<LogLevel> shownLevel{LogLevel::Problem};
+
+void write(LogLevel level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -33,15 +33,31 @@ void log(const char* format, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<std::size_t>(length));
     }
-    va_end(args);
 
     std::lock_guard<std::mutex> lock(logMutex());
     if (currentHook()) {
         currentHook()(line);
-    } else {
+    } else if (level <= shownLevel.load()) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Problem, format, args);
+    va_end(args);
+}
+
+void logInfo(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) { shownLevel.store(level); }
 
 LogHook setLogHook(LogHook hook) {
     std::lock_guard<std::mutex> lock(logMutex());

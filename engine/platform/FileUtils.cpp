@@ -177,12 +177,22 @@ FileUtils::ReadStatus FileUtils::readFile(const std::string& path, std::string& 
 }
 
 std::string FileUtils::defaultWritablePath(const std::string& folderName) {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/" + folderName + "/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/" + folderName + "/";
+    const std::string base = userBaseDirectory("XDG_DATA_HOME", ".local/share");
+    if (!base.empty()) return base + folderName + "/";
     return "./" + folderName + "-data/";
+}
+
+std::string FileUtils::userBaseDirectory(const char* xdgVariable, const char* underHome) {
+    auto absolute = [](const char* value) { return value && value[0] == '/'; };
+    auto directory = [](const std::filesystem::path& path) {
+        std::string text = path.lexically_normal().string();
+        return text.back() == '/' ? text : text + "/";
+    };
+    const char* xdg = std::getenv(xdgVariable);
+    if (absolute(xdg)) return directory(xdg);
+    const char* home = std::getenv("HOME");
+    if (absolute(home)) return directory(std::filesystem::path(home) / underHome);
+    return "";
 }
 
 bool FileUtils::canWriteIn(const std::string& dir, std::string* problem) {

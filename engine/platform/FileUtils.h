@@ -67,6 +67,10 @@ public:
     // The per-user data directory named `folderName`: under $XDG_DATA_HOME (when absolute), else
     // under ~/.local/share, else `folderName`-data in the working directory. Always ends in '/'.
     static std::string defaultWritablePath(const std::string& folderName);
+    // A per-user base directory as the XDG rules name it: the value of `xdgVariable` when it is
+    // an absolute path, else $HOME/`underHome` when HOME is absolute, else "". A relative value
+    // counts as unset. Ends in '/' when not empty.
+    static std::string userBaseDirectory(const char* xdgVariable, const char* underHome);
 
 private:
     FileUtils();

@@ -7,6 +7,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Renderer.h"
@@ -14,35 +15,6 @@
 namespace engine {
 
 namespace {
-
-// Decodes UTF-8; a malformed byte becomes U+FFFD.
-std::vector<char32_t> decodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xe ? 2 : (byte >> 3) == 0x1e ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size()) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        char32_t code = extra == 0 ? byte : byte & (0x3f >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) ok = false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (!ok) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        out.push_back(code);
-        i += extra + 1;
-    }
-    return out;
-}
 
 float alignedStart(TextHAlignment alignment, float box, float line) {
     switch (alignment) {

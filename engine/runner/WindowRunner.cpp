@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/View.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/Application.h"
 #include "engine/scene/Director.h"
@@ -60,8 +62,9 @@ bool WindowRunner::open(int width, int height) {
         width = std::max(1, static_cast<int>(design.width * scale));
         height = std::max(1, static_cast<int>(design.height * scale));
     }
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         log("WindowRunner: cannot open a window: %s", SDL_GetError());
         return false;
@@ -81,6 +84,7 @@ bool WindowRunner::open(int width, int height) {
     }
     renderer_ = std::make_unique<Renderer>(sdl);
 
+    gamepad_.open();
     director->setView(View::create(title_));
     updateFrameSize();
     Renderer* renderer = renderer_.get();
@@ -96,6 +100,34 @@ bool WindowRunner::open(int width, int height) {
     return true;
 }
 
+bool WindowRunner::setFullscreen(bool fullscreen) {
+    if (window_ && SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("WindowRunner: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    fullscreen_ = fullscreen;
+    updateFrameSize();
+    return true;
+}
+
+bool WindowRunner::setIcon(const std::string& pngFile) {
+    Image icon;
+    std::string error;
+    if (!window_ || !icon.loadFromFile(pngFile, &error)) {
+        log("WindowRunner: no window icon from '%s': %s", pngFile.c_str(), window_ ? error.c_str() : "no window");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), icon.getWidth(), icon.getHeight(), 32,
+                                                              icon.pitch(), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("WindowRunner: no window icon from '%s': %s", pngFile.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 void WindowRunner::updateFrameSize() {
     View* view = Director::getInstance()->getView();
     if (!view || !renderer_) return;
@@ -103,8 +135,12 @@ void WindowRunner::updateFrameSize() {
     view->setFrameSize(output.width, output.height);
 }
 
-float WindowRunner::getTiltX() const { return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); }
-float WindowRunner::getTiltY() const { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
+float WindowRunner::getTiltX() const {
+    return std::clamp((right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f) + gamepad_.getTiltX(), -1.0f, 1.0f);
+}
+float WindowRunner::getTiltY() const {
+    return std::clamp((up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f) + gamepad_.getTiltY(), -1.0f, 1.0f);
+}
 
 void WindowRunner::setSensorReading(float x, float y, float z) {
     sensor_ = true;
@@ -117,6 +153,7 @@ void WindowRunner::setBackground(bool background) {
     if (background) {
         if (touching_) Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::CANCELLED, 0, {});
         touching_ = false;
+        gamepad_.cancelTouch();
         left_ = right_ = up_ = down_ = false;  // their key-up events go to another window
         if (Application* application = Application::getInstance()) application->onEnterBackground();
         if (onPause_) onPause_();
@@ -127,6 +164,7 @@ void WindowRunner::setBackground(bool background) {
 }
 
 void WindowRunner::handle(const SDL_Event& event) {
+    if (gamepad_.handle(event)) return;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto designPoint = [this](int x, int y) {
         // Mouse positions are in window units; the Director works in output pixels.
@@ -157,7 +195,14 @@ void WindowRunner::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool pressed = event.type == SDL_KEYDOWN;
-            switch (event.key.keysym.scancode) {
+            const SDL_Scancode code = event.key.keysym.scancode;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (pressed && !event.key.repeat &&
+                (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)))) {
+                setFullscreen(!fullscreen_);
+                break;
+            }
+            switch (code) {
                 case SDL_SCANCODE_ESCAPE:
                 case SDL_SCANCODE_BACKSPACE:
                 case SDL_SCANCODE_AC_BACK:
@@ -206,8 +251,52 @@ void WindowRunner::runFrame(float dt) {
     float z = -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));
     if (sensor_ && !left_ && !right_ && !up_ && !down_) x = sensorX_, y = sensorY_, z = sensorZ_;
     director->getEventDispatcher()->dispatchAcceleration(x, y, z, secondsNow() - startSeconds_);
+    gamepad_.update(dt);
+    // A frame that would look as the last one is not drawn: a pointer that moved, showed, hid or
+    // pressed makes it a new one.
+    const PointerLook look{gamepad_.isPointerShown(), gamepad_.getPointer().x, gamepad_.getPointer().y,
+                           gamepad_.isTouching()};
+    if (renderer_ && !(look == drawnPointer_)) renderer_->invalidate();
     director->mainLoop(dt);
+    if (renderer_ && renderer_->wasLastFrameDrawn()) {
+        drawnPointer_ = look;
+        drawPointer();
+    }
     if (renderer_) renderer_->present();
+}
+
+// The controller's pointer: a white ring with a dark rim over the finished frame, in output
+// pixels, so it stays the same on screen whatever the window's size.
+void WindowRunner::drawPointer() {
+    if (!renderer_ || !gamepad_.isPointerShown()) return;
+    Director* director = Director::getInstance();
+    const Rect viewport = director->getViewport();
+    const float scale = director->getDesignScale();
+    const Vec2 point = gamepad_.getPointer();
+    const float cx = viewport.origin.x + point.x * scale;
+    const float cy = viewport.origin.y + (director->getDesignResolutionSize().height - point.y) * scale;
+    int windowWidth = 1;
+    SDL_GetWindowSize(window_, &windowWidth, nullptr);
+    const float unit = renderer_->getOutputSize().width / static_cast<float>(std::max(windowWidth, 1));
+    constexpr int kSegments = 24;
+    std::vector<SDL_Vertex> vertices;
+    auto ring = [&](float inner, float outer, SDL_Color colour) {
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = 6.2831853f * i / kSegments, a1 = 6.2831853f * (i + 1) / kSegments;
+            const SDL_FPoint p[4] = {{cx + inner * std::cos(a0), cy + inner * std::sin(a0)},
+                                     {cx + outer * std::cos(a0), cy + outer * std::sin(a0)},
+                                     {cx + outer * std::cos(a1), cy + outer * std::sin(a1)},
+                                     {cx + inner * std::cos(a1), cy + inner * std::sin(a1)}};
+            for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(SDL_Vertex{p[k], colour, SDL_FPoint{0, 0}});
+        }
+    };
+    ring(9 * unit, 15 * unit, SDL_Color{40, 30, 80, 220});
+    ring(10.5f * unit, 13.5f * unit, SDL_Color{255, 255, 255, 255});
+    if (gamepad_.isTouching()) ring(0, 6 * unit, SDL_Color{255, 255, 255, 230});
+    SDL_Renderer* sdl = renderer_->getSDLRenderer();
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderGeometry(sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // WindowRunner: the player's window. It opens an SDL window at the design area's aspect, as
-// large as fits the screen (resizable; the Director letter-boxes), with SDL's GL renderer or,
-// failing that or when the GL driver draws on the CPU (no GPU), SDL's software renderer, gives
-// the Director a view of the window's pixel size and a draw hook, and runs the frames its host
+// large as fits the screen (resizable; the Director letter-boxes) or covering it (full screen,
+// switched by F11 or Alt+Enter), high-DPI aware so that the game draws at the output's own
+// pixel size rather than being stretched from window units, with SDL's GL renderer or, failing
+// that or when the GL driver draws on the CPU (no GPU), SDL's software renderer, gives the
+// Director a view of the window's pixel size and a draw hook, and runs the frames its host
 // program asks for. A frame that changes nothing on screen is neither drawn nor presented. It drives the
 // running Application, when there is one: its context attributes before the window exists,
 // its launch once the view does, its background and foreground hooks with pause and resume.
@@ -11,7 +13,9 @@
 //   losing focus while pressed cancels it;
 // - Escape, Backspace and the platform's back key are the back key (code 6);
 // - arrow keys or W/A/S/D are tilt: every frame an accelerometer reading in units of g, x and
-//   y +-1 on the axes whose keys are held (right and up positive), z making up 1 g when flat.
+//   y +-1 on the axes whose keys are held (right and up positive), z making up 1 g when flat;
+// - game controllers (GamepadInput): the left stick adds its tilt to the keys' (within 1 g), the
+//   right stick or D-pad moves a pointer drawn over the game, A touches there, B is back.
 //   A host with a real accelerometer (the browser's device motion) hands its readings to
 //   setSensorReading; the frames report the latest one while no tilt key is held.
 // Window state, reported through the callbacks the host program sets: focus lost or window
@@ -24,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/runner/GamepadInput.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -42,6 +48,12 @@ public:
     // Opens the window and launches the running application; false with a log line when SDL
     // cannot open it or the launch fails. `width` x `height` (pixels) overrides the fitted size.
     bool open(int width = 0, int height = 0);
+    // Full screen (at the desktop's resolution) or windowed; before open() it sets how the window
+    // opens. False with a log line when the window system refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen_; }
+    // The window's icon, from a PNG file; false with a log line when it cannot be read.
+    bool setIcon(const std::string& pngFile);
     bool isOpen() const { return renderer_ != nullptr; }
     SDL_Window* getWindow() const { return window_; }
     Renderer* getRenderer() const { return renderer_.get(); }
@@ -71,13 +83,23 @@ public:
 private:
     void handle(const SDL_Event& event);
     void updateFrameSize();
+    void drawPointer();
 
     std::string title_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 
+    GamepadInput gamepad_;
+    struct PointerLook {
+        bool shown = false;
+        float x = 0, y = 0;
+        bool touching = false;
+        bool operator==(const PointerLook&) const = default;
+    };
+    PointerLook drawnPointer_;
     std::function<void()> onPause_, onResume_, onClose_;
+    bool fullscreen_ = false;
     bool background_ = false;
     bool touching_ = false;
     bool left_ = false, right_ = false, up_ = false, down_ = false;

@@ -16,7 +16,7 @@
 #include "game/user/UserDataMgr.h"
 
 engine::Application* GameAppNativeInit() {
-    engine::log("main: native library loaded");
+    engine::logInfo("main: native library loaded");
     AndroidEventMgr::SetFinished(false);
     if (engine::Application* running = engine::Application::getInstance()) return running;
     return new GameApp();

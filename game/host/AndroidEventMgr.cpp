@@ -75,7 +75,7 @@ void AndroidEventMgr::HandleHostMessage(int type, const std::string& text) {
             post(CustomEvents::RefreshUI);
             break;
         case FromAndroidEvent_Language:
-            engine::log("AndroidEventMgr Receive Language: %s", text.c_str());
+            engine::logInfo("AndroidEventMgr Receive Language: %s", text.c_str());
             m_Language = text;
             break;
         case FromAndroidEvent_HostValue:
@@ -100,7 +100,7 @@ int AndroidEventMgr::GetNativeEnergyRemainingTime() {
     }
     UserDataMgr* user = UserDataMgr::GetInstance();
     int time = user->getNotice() ? user->GetEnergyRemainingTime() : 0;
-    engine::log("time = %d", time);
+    engine::logInfo("time = %d", time);
     return time;
 }
 
@@ -154,20 +154,20 @@ bool AndroidEventMgr::IncrementClickCounter() {
 }
 
 void AndroidEventMgr::OnStatisticsEvent(const std::string& eventId, int value) {
-    engine::log("event id = %s", eventId.c_str());
+    engine::logInfo("event id = %s", eventId.c_str());
     engine::HostLink::current().onEvent(eventId, value);
 }
 
 void AndroidEventMgr::OnRecordEvent(const std::string& eventId, int value) {
-    engine::log("event id = %s", eventId.c_str());
+    engine::logInfo("event id = %s", eventId.c_str());
     engine::HostLink::current().onRecordEvent(eventId, value);
 }
 
 void AndroidEventMgr::OnGuanKaEvent(const std::string& event, const std::string& missionId,
                                     const std::string& cause) {
-    engine::log("eventString = %s", event.c_str());
-    engine::log("missionId = %s", missionId.c_str());
-    engine::log("cause = %s", cause.c_str());
+    engine::logInfo("eventString = %s", event.c_str());
+    engine::logInfo("missionId = %s", missionId.c_str());
+    engine::logInfo("cause = %s", cause.c_str());
     engine::HostLink::current().onGuanKaEvent(event, missionId, cause);
 }
 
@@ -177,7 +177,7 @@ std::string AndroidEventMgr::GetChannelID() {
         engine::log("cant find ChannelID");
         return "null";
     }
-    engine::log("id = %s", id->c_str());
+    engine::logInfo("id = %s", id->c_str());
     return *id;
 }
 

@@ -16,7 +16,7 @@ const char* const kNoSceneLine =
 }  // namespace
 
 void PaymentMgr::internalPay(PayDataItemID item) {
-    engine::log("internalPay");
+    engine::logInfo("internalPay");
     if (_nowScene == nullptr) {
         engine::log("%s", kNoSceneLine);
         return;
@@ -29,7 +29,7 @@ void PaymentMgr::internalPay(PayDataItemID item) {
 }
 
 void PaymentMgr::StartPay(int itemId, std::string name, const std::string& productId, float price) {
-    engine::log("StartPay");
+    engine::logInfo("StartPay");
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -42,8 +42,8 @@ void PaymentMgr::StartPay(int itemId, std::string name, const std::string& produ
     writer.Key("Price");
     WriteShortNumber(writer, price);
     writer.EndObject();
-    engine::log("PayID = %s", productId.c_str());
-    engine::log("Price = %f", static_cast<double>(price));
+    engine::logInfo("PayID = %s", productId.c_str());
+    engine::logInfo("Price = %f", static_cast<double>(price));
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_Pay, buffer.GetString());
 }
 

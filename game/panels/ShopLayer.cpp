@@ -487,7 +487,7 @@ void ShopLayer::OnCrystalItemBtnClick(engine::Ref* sender, TouchEventType type) 
     std::optional<int> n = ButtonNumber(sender, "Crystal%dBtn");
     if (!n) return;
     PlaySound(SoundId::Button);
-    engine::log("Pay for Crystal: %d", *n);
+    engine::logInfo("Pay for Crystal: %d", *n);
     PaymentMgr::GetInstance()->internalPay(static_cast<PayDataItemID>(*n - 1));
 }
 
@@ -512,7 +512,7 @@ void ShopLayer::OnBuildInfoCloseBtnClick(engine::Ref*, TouchEventType type) {
 void ShopLayer::OnFoodInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
     if (!ended(type)) return;
     PlaySound(SoundId::Buy);
-    engine::log("buy food");
+    engine::logInfo("buy food");
     const ShopData_Food* row = DataDefine::GetInstance()->GetShopData_Food(m_SelectedFood);
     if (!row) return;
     UserDataMgr* user = UserDataMgr::GetInstance();
@@ -536,7 +536,7 @@ void ShopLayer::OnBuildInfoBuyBtnClick(engine::Ref*, TouchEventType type) {
 }
 
 void ShopLayer::BuyOrUsePlace(const PlaceTab& tab) {
-    engine::log("%s", tab.BuyLogLine);
+    engine::logInfo("%s", tab.BuyLogLine);
     if (tab.Possess(tab.Selected)) {
         PlaySound(SoundId::Button);
         tab.Use(tab.Selected);

@@ -189,7 +189,7 @@ bool GameScene::init() {
 // --- pause counter ------------------------------------------------------------------------------
 
 void GameScene::PauseGame() {
-    engine::log("PauseGame m_PauseCount= %d", m_PauseCount);
+    engine::logInfo("PauseGame m_PauseCount= %d", m_PauseCount);
     ++m_PauseCount;
     if (m_PauseCount == 1) {
         engine::Director::getInstance()->pause();
@@ -198,7 +198,7 @@ void GameScene::PauseGame() {
 }
 
 void GameScene::ResumeGame() {
-    engine::log("ResumeGame m_PauseCount= %d", m_PauseCount);
+    engine::logInfo("ResumeGame m_PauseCount= %d", m_PauseCount);
     --m_PauseCount;
     if (m_PauseCount <= 0) {
         engine::Director::getInstance()->resume();
@@ -210,7 +210,7 @@ void GameScene::ResumeGame() {
 // --- host messages ------------------------------------------------------------------------------
 
 void GameScene::OnAndroidPause(std::string) {
-    engine::log("OnAndroidPause");
+    engine::logInfo("OnAndroidPause");
     m_GameLayer->CreditPendingSales();
     m_GameLayer->OnAndroidPause("");
     PauseGame();
@@ -218,7 +218,7 @@ void GameScene::OnAndroidPause(std::string) {
 }
 
 void GameScene::OnAndroidResume(std::string) {
-    engine::log("OnAndroidResume");
+    engine::logInfo("OnAndroidResume");
     m_GameLayer->OnAndroidResume("");
     ResumeGame();
 }
@@ -254,7 +254,7 @@ void GameScene::OnPayFailed(std::string text) {
         engine::log("GameScene: purchase failure without a PayFaildEventID: %s", text.c_str());
         return;
     }
-    engine::log("OnPayFailed PayFaildEventID = %s", document["PayFaildEventID"].GetString());
+    engine::logInfo("OnPayFailed PayFaildEventID = %s", document["PayFaildEventID"].GetString());
 }
 
 void GameScene::OnPayCancel(std::string) {}

@@ -73,6 +73,6 @@ void HudSocial::capture(bool succeeded, const std::string& outputFile) {
         engine::log("GameLayer: the screen could not be captured to %s", outputFile.c_str());
         return;
     }
-    engine::log("capture");
+    engine::logInfo("capture");
     Send(ToAndroidEvent_Share);
 }

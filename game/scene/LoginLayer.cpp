@@ -80,7 +80,7 @@ LoginLayer* LoginLayer::Create() { return engine::create<LoginLayer>(); }
 
 bool LoginLayer::init() {
     m_TotalFileSize = static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3;
-    engine::log("m_TotalFileSize = %d", m_TotalFileSize);
+    engine::logInfo("m_TotalFileSize = %d", m_TotalFileSize);
     m_LoadedFileSize->store(0);
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -95,7 +95,7 @@ bool LoginLayer::init() {
     const eLangeage langeage = LangeageFromHostText(AndroidEventMgr::GetInstance()->getLanguage());
     DataDefine::GetInstance()->setLangeage(langeage);
     const LanguageFiles& files = FilesOf(langeage);
-    if (langeage != eLangeage_TraditionalChinese) engine::log("%s", files.logName);
+    if (langeage != eLangeage_TraditionalChinese) engine::logInfo("%s", files.logName);
     // Asked for in the loading screen's first frame, so that it shows before they decode.
     scheduleOnce([this](float) {
         for (const char* texture : FilesOf(DataDefine::GetInstance()->getLangeage()).textures)
@@ -148,7 +148,7 @@ void LoginLayer::CheckLoadFinish(float) {
     if (m_LoadedFileSize->load() < m_TotalFileSize) return;
 
     const LanguageFiles& files = FilesOf(DataDefine::GetInstance()->getLangeage());
-    engine::log("%s", files.logName);
+    engine::logInfo("%s", files.logName);
     for (const char* atlas : files.atlases) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
 
     unschedule(kCheckLoadFinishKey);

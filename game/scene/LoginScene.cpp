@@ -11,7 +11,7 @@
 
 LoginScene* LoginScene::create() { return engine::create<LoginScene>(); }
 
-LoginScene::~LoginScene() { engine::log("~LoginScene"); }
+LoginScene::~LoginScene() { engine::logInfo("~LoginScene"); }
 
 bool LoginScene::init() {
     if (!engine::Scene::init()) return false;

@@ -55,6 +55,11 @@ TEST(DesktopOptions, BadArgumentsFailWithTheirNameAndChangeNothing) {
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot", ""}, "--screenshot"},
         {{"--headless", "--fullscreen"}, "--fullscreen"},
+        {{"--headless=yes"}, "--headless"},
+        {{"--lang="}, "--lang"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--size=450"}, "--size"},
+        {{"-l=1"}, "-l=1"},
         {{"extra"}, "extra"},
     };
     for (const Case& c : cases) {
@@ -66,6 +71,22 @@ TEST(DesktopOptions, BadArgumentsFailWithTheirNameAndChangeNothing) {
         EXPECT_EQ(options.dataDir, "kept");
         EXPECT_FALSE(options.headless) << c.named;
     }
+}
+
+// --name=value reads as --name value; only the first '=' splits, so a path may hold more.
+TEST(DesktopOptions, AttachedValuesReadAsSeparateOnes) {
+    DesktopOptions options;
+    auto result = DesktopOptions::parse({"--lang=1", "--data-dir=/tmp/a=b", "--frames=90", "--size=450x800",
+                                         "--screenshot=out.png", "--fullscreen", "--verbose"},
+                                        options);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(options.language, 1);
+    EXPECT_EQ(options.dataDir, "/tmp/a=b");
+    EXPECT_EQ(options.frames, 90);
+    EXPECT_EQ(options.width, 450);
+    EXPECT_EQ(options.screenshot, "out.png");
+    EXPECT_TRUE(options.fullscreen);
+    EXPECT_TRUE(options.verbose);
 }
 
 TEST(DesktopOptions, HelpIsRecognised) {

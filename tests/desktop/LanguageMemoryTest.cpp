@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,14 +33,20 @@ protected:
         EngineFixture::TearDown();
     }
 
-    std::string file() const { return dir_.path() + LanguageMemory::kFileName; }
-    void write(const std::string& bytes) const { std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes; }
+    std::string file() const { return config_.path() + "orbling/" + LanguageMemory::kFileName; }
+    std::string oldFile() const { return dir_.path() + LanguageMemory::kFileName; }
+    void write(const std::string& bytes) const {
+        std::filesystem::create_directories(config_.path() + "orbling");
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+    }
     std::string read() const {
         std::ifstream in(file(), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    testing_support::TempDir dir_;
+    testing_support::TempDir dir_;     // the writable directory (save file)
+    testing_support::TempDir config_;
+    testing_support::ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path().c_str()};
     testing_support::LogCapture log_;
     std::string savedWritable_;
 };
@@ -72,6 +79,28 @@ TEST_F(LanguageMemoryTest, ADamagedFileRecallsNothingWithALogLine) {
     }
 }
 
+// The file earlier versions kept beside the save file is recalled once and moved to the
+// configuration directory; a configuration file already there wins and the old one stays put.
+TEST_F(LanguageMemoryTest, TheOldFileBesideTheSaveIsMovedToTheConfigurationDirectory) {
+    std::ofstream(oldFile()) << "1\n";
+    EXPECT_EQ(LanguageMemory::recall(), 1);
+    EXPECT_EQ(read(), "1");
+    EXPECT_FALSE(std::filesystem::exists(oldFile()));
+    EXPECT_EQ(LanguageMemory::recall(), 1);
+
+    std::ofstream(oldFile()) << "2";
+    EXPECT_EQ(LanguageMemory::recall(), 1);
+    EXPECT_TRUE(std::filesystem::exists(oldFile()));
+}
+
+// A damaged old file is not moved: it recalls nothing, as a damaged new one does.
+TEST_F(LanguageMemoryTest, ADamagedOldFileIsNotMoved) {
+    std::ofstream(oldFile()) << "7";
+    EXPECT_EQ(LanguageMemory::recall(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_EQ(log_.lines().size(), 1u);
+}
+
 TEST_F(LanguageMemoryTest, ATextThatIsNoLanguageKeepsTheRememberedOne) {
     ASSERT_TRUE(LanguageMemory::remember("1"));
     for (const char* text : {"", "3", "01", "2 ", "English"}) {
@@ -81,7 +110,8 @@ TEST_F(LanguageMemoryTest, ATextThatIsNoLanguageKeepsTheRememberedOne) {
     }
 }
 
-// The game's message 21 reaches the host, which keeps the choice beside the save file only.
+// The game's message 21 reaches the host, which keeps the choice in the configuration directory,
+// never in the save file.
 TEST_F(LanguageMemoryTest, TheHostRemembersTheLanguageTheGameReports) {
     DesktopHost host([](int, const std::string&) {}, kFont);
     host.sendMessageToJava(DesktopHost::kLanguageChosen, "2");

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
+
 namespace {
+
+using testing_support::ScopedEnv;
 
 TEST(SystemLanguage, LocaleNamesGiveTheInterfaceLanguage) {
     struct Case {
@@ -22,20 +24,6 @@ TEST(SystemLanguage, LocaleNamesGiveTheInterfaceLanguage) {
     };
     for (const Case& c : cases) EXPECT_EQ(SystemLanguage::fromLocale(c.locale), c.language) << c.locale;
 }
-
-// Sets or clears one environment variable for the test's length.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SystemLanguage, MessagesLocaleComesFromTheFirstVariableSet) {
     struct Case {

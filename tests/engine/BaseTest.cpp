@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Rect.h"
@@ -14,6 +17,28 @@ TEST(Log, FormatsPrintfStyleAndCapturesExactLines) {
     ASSERT_EQ(capture.lines().size(), 2u);
     EXPECT_EQ(capture.lines()[0], "PauseGame m_PauseCount= 2");
     EXPECT_EQ(capture.lines()[1], "x| 1.50");
+}
+
+// stderr shows problems by default and informational lines only at the verbose level; a capture
+// hook sees both whatever the level.
+TEST(Log, StderrShowsInformationOnlyAtTheVerboseLevel) {
+    {
+        testing_support::LogCapture capture;
+        engine::logInfo("info %d", 1);
+        engine::log("problem %d", 1);
+        EXPECT_EQ(capture.lines(), (std::vector<std::string>{"info 1", "problem 1"}));
+    }
+    auto stderrOf = [](engine::LogLevel level) {
+        engine::setLogLevel(level);
+        ::testing::internal::CaptureStderr();
+        engine::logInfo("info");
+        engine::log("problem");
+        std::string text = ::testing::internal::GetCapturedStderr();
+        engine::setLogLevel(engine::LogLevel::Problem);
+        return text;
+    };
+    EXPECT_EQ(stderrOf(engine::LogLevel::Problem), "problem\n");
+    EXPECT_EQ(stderrOf(engine::LogLevel::Info), "info\nproblem\n");
 }
 
 TEST(Clock, FakeTimeStaysUntilCleared) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/render/Scale9Sprite.h"
@@ -147,8 +148,9 @@ TEST_F(ClippingNodeTest, InvertedClipperCoversEverythingOutsideItsWindowExactlyO
                 const bool black = grey && got.r <= 3, dimmed = grey && std::abs(got.r - overlay) <= 3;
                 if (outside < -1.0f ? black : outside > 1.0f ? dimmed : black || dimmed) continue;
                 if (wrong++ == 0)
-                    firstWrong = "(" + std::to_string(px) + ", " + std::to_string(py) + ") is " + describe(got) +
-                                 (outside < 0 ? " inside" : " outside") + " the window";
+                    firstWrong = (std::ostringstream() << "(" << px << ", " << py << ") is " << describe(got)
+                                                       << (outside < 0 ? " inside" : " outside") << " the window")
+                                     .str();
             }
         EXPECT_EQ(wrong, 0) << "wrong pixels, the first " << firstWrong;
     }

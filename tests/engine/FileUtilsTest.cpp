@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -147,6 +149,40 @@ TEST_F(FileUtilsTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"_0", "._0.short", "._1.Ab12Cd", "_0.bad", "._0.Ab12Cd.x"}));
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::ScopedEnv;
+
+// An XDG variable counts only when it is an absolute path; otherwise the home's folder is used,
+// and without an absolute home there is no per-user directory at all.
+TEST(FileUtilsUserDirectory, RelativeXdgValuesAreIgnored) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/xdg/config", "/home/ann", "/xdg/config/"},
+        {"/xdg/config/", "/home/ann", "/xdg/config/"},
+        {"/xdg/./a/../config", "/home/ann", "/xdg/config/"},
+        {"xdg/config", "/home/ann", "/home/ann/.config/"},
+        {"./config", "/home/ann", "/home/ann/.config/"},
+        {"", "/home/ann/", "/home/ann/.config/"},
+        {nullptr, "/home/ann", "/home/ann/.config/"},
+        {"relative", "relative-home", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+        EXPECT_EQ(engine::FileUtils::userBaseDirectory("XDG_CONFIG_HOME", ".config"), c.expected);
+    }
+    ScopedEnv data("XDG_DATA_HOME", "share"), home("HOME", "/home/ann");
+    EXPECT_EQ(engine::FileUtils::defaultWritablePath("orbling"), "/home/ann/.local/share/orbling/");
 }
 
 }  // namespace

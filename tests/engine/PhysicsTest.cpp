@@ -270,7 +270,7 @@ TEST_F(PhysicsTest, ListenersAreCalledInFixedPriorityOrder) {
     placeTouchingPair();
     std::vector<std::string> order;
     for (auto [name, priority] : {std::pair{"ten", 10}, std::pair{"minus five", -5}, std::pair{"ten again", 10}})
-        listen(priority)->onContactBegin = [&order, name](PhysicsContact&) { return order.push_back(name), true; };
+        listen(priority)->onContactBegin = [&order, name = name](PhysicsContact&) { return order.push_back(name), true; };
     PhysicsContactListener* removed = listen(0);
     removed->onContactBegin = [&](PhysicsContact&) { return order.push_back("removed"), true; };
     world()->removeContactListener(removed);

@@ -17,8 +17,6 @@ namespace {
 using engine::ui::Widget;
 using testing_support::BakedPanelFixture;
 
-constexpr Widget::TouchEventType kEnded = Widget::TouchEventType::ENDED;
-
 class ConfigLayerTest : public BakedPanelFixture {
 protected:
     void SetUp() override {

@@ -509,7 +509,7 @@ TEST(DataDefineCollection, RecipesShownAreCatalogueRecipes) {
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(entry.Merge1PicName, first->PicName);
         EXPECT_EQ(entry.Merge2PicName, second->PicName);
-        auto gives = [type](const AlienData* self, eAlienType partner) {
+        auto gives = [type = type](const AlienData* self, eAlienType partner) {
             auto it = self->MixTypeMap.find(partner);
             return it != self->MixTypeMap.end() && contains(it->second, type);
         };

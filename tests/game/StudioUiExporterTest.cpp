@@ -140,7 +140,9 @@ TEST_F(StudioUiExporterTest, BuildsEveryClassWithItsCommonProperties) {
     digits->setString("12");
     EXPECT_EQ(digits->getString(), "12");
 
-    EXPECT_EQ(typeid(*StudioUiExporter::GetNodeByName(root, "group")), typeid(Node)) << "a one-letter picture";
+    Node* group = StudioUiExporter::GetNodeByName(root, "group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(typeid(*group), typeid(Node)) << "a one-letter picture";
     EXPECT_NE(dynamic_cast<engine::Scale9Sprite*>(StudioUiExporter::GetNodeByName(root, "boxed")), nullptr);
     EXPECT_NE(dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(root, "skin")), nullptr);
     EXPECT_EQ(StudioUiExporter::GetNodeByName(root, "mystery"), nullptr);

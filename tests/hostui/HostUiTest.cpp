@@ -337,7 +337,8 @@ TEST_F(HostUiTest, DialogsSpeakTheGamesLanguage) {
         freshUi(language);
         ui_->handleMessage(0, kPackOne);
         EXPECT_EQ(top()->getTitle(), storeTitles[language]);
-        const std::string name = "-" + std::to_string(language);
+        std::string name = "-";
+        name += std::to_string(language);  // not "-" + ...: GCC 12 at -O2 reports that as an overlapping copy
         shot("store" + name);
         ui_->cancel();
         ui_->handleMessage(1, "");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,9 +13,12 @@
 
 namespace testing_support {
 
+// Formatted in one go: GCC 12 at -O2 and above wrongly reports a chain of string additions as an
+// overlapping copy (-Wrestrict).
 inline std::string describe(engine::Color4B c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", c.r, c.g, c.b, c.a);
+    return text;
 }
 
 // Compares r, g and b (frames read back are opaque).

@@ -147,7 +147,7 @@ TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
     std::ofstream(shots + "script.txt") << script;
 
     const int frameCap = static_cast<int>((t + 20) * 30);
-    ProgramRun run = runOrbling("--lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
+    ProgramRun run = runOrbling("--verbose --lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
                              "script.txt --frames " + std::to_string(frameCap),
                          shots);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -181,6 +181,8 @@ TEST(OrblingProgram, HeadlessRunWritesItsLastFrame) {
                          dir.path(), "-u SDL_VIDEODRIVER");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(hasContent(loadFrame(dir.path() + "last.png")));
+    EXPECT_EQ(run.output.find("main: native library loaded"), std::string::npos)
+        << "informational lines only with --verbose:\n" << run.output;
 }
 
 // The coins of the save file in `dir`, or -1 when there is none or it does not read.
@@ -278,7 +280,7 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     line(0.6, "key enter");
     std::ofstream(shots + "script.txt") << script;
 
-    ProgramRun run = runOrbling("--lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
+    ProgramRun run = runOrbling("--verbose --lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
                                     "script.txt --frames " + std::to_string(static_cast<int>((t + 15) * 30)),
                                 shots);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -325,7 +327,7 @@ TEST(OrblingProgram, TerminationAndHangUpLeaveTheGameSavedInAnAbsoluteOrRelative
         std::ofstream(dir.path() + "data/_0", std::ios::binary)
             << DataEncode::GetInstance()->GetEncodeData(R"({"Coin":4321,"AlreadyNewPlayerTech":true})");
         const std::string dataDir = c.relative ? "data" : dir.path() + "data";
-        ProgramRun run = runOrbling("--size 360x640 --data-dir " + dataDir, dir.path(),
+        ProgramRun run = runOrbling("--verbose --size 360x640 --data-dir " + dataDir, dir.path(),
                                     std::string("timeout --preserve-status -k 20 -s ") + c.signal + " 5");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
@@ -357,6 +359,8 @@ TEST(OrblingProgram, StartMistakesAreExplained) {
         {"--script . --headless --frames 1", 2, "directory"},
         {"--headless --frames 1 --data-dir data/_0", 2, "cannot keep the save file"},
         {"--help", 0, "--data-dir"},
+        {"--version", 0, "orbling " ORBLING_VERSION "\n"},
+        {"--headless=1", 2, "--headless takes no value"},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;

@@ -205,6 +205,29 @@ TEST_F(WindowTest, AWideWindowIsLetterBoxed) {
     EXPECT_TRUE(pixelNear(shot, 305, 200, kDimmed, 6));
 }
 
+// F11 and Alt+Enter switch between the window and the whole screen; a plain Enter does not.
+TEST_F(WindowTest, F11AndAltEnterSwitchFullScreen) {
+    ASSERT_TRUE(runner_.open(360, 640));
+    Director::getInstance()->runWithScene(fixtureScene());
+    auto key = [this](SDL_Scancode code, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(runner_.getWindow());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        runner_.runFrame(1.0f / 30.0f);
+        return (SDL_GetWindowFlags(runner_.getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    EXPECT_TRUE(key(SDL_SCANCODE_F11, KMOD_NONE));
+    EXPECT_TRUE(runner_.isFullscreen());
+    EXPECT_TRUE(key(SDL_SCANCODE_RETURN, KMOD_NONE)) << "Enter alone answers dialogs";
+    EXPECT_FALSE(key(SDL_SCANCODE_RETURN, KMOD_LALT));
+    EXPECT_FALSE(runner_.isFullscreen());
+    EXPECT_TRUE(key(SDL_SCANCODE_KP_ENTER, KMOD_RALT));
+}
+
 TEST_F(WindowTest, FixtureSceneFileIsPlayedDrawnAndClicked) {
     // The fixture's atlas picture: red, blue, green and white squares of 100.
     Image sheet(400, 100, kRed);

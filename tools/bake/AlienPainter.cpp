@@ -796,7 +796,7 @@ std::vector<Point> silhouette(const JsonValue* shape, double cx, double cy, doub
 
 }  // namespace
 
-AlienPainter::AlienPainter(const JsonValue& recipes) : recipes_(recipes) {
+AlienPainter::AlienPainter(const JsonValue& recipes) {
     const JsonValue& frame = member(recipes, "frame");
     width_ = integer(frame, "w", 150);
     height_ = integer(frame, "h", 150);

@@ -34,7 +34,6 @@ private:
     };
     Resolved resolve(int type, int depth) const;
 
-    const JsonValue& recipes_;
     std::map<int, const JsonValue*> byType_;
     std::map<int, const JsonValue*> byPicture_;
     int width_ = 150, height_ = 150;

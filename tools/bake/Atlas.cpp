@@ -110,7 +110,9 @@ void AtlasSet::write(const std::string& imageDir) const {
         writer.StartObject();
         std::vector<Placement> byName = placements;
         std::sort(byName.begin(), byName.end(),
-                  [&](const Placement& a, const Placement& b) { return frames[a.index].name < frames[b.index].name; });
+                  [&frames = frames](const Placement& a, const Placement& b) {
+                      return frames[a.index].name < frames[b.index].name;
+                  });
         for (const Placement& p : byName) {
             const Frame& frame = frames[p.index];
             texture.pasteWithBorder(frame.image, p.x, p.y, kBorder);

@@ -12,6 +12,7 @@
 #include "tools/bake/AlienPainter.h"
 #include "tools/bake/ContactSheet.h"
 #include "tools/bake/FontBaker.h"
+#include "tools/bake/IconPainter.h"
 #include "tools/bake/ScenePainter.h"
 #include "tools/bake/SoundBaker.h"
 #include "tools/bake/StudioWriter.h"
@@ -27,6 +28,9 @@ bool isLanguageAtlas(const std::string& atlas) {
 
 // The level scales of the growth table, for the review sheet.
 const std::vector<double> kLevelScales = {0.2, 0.5, 0.8, 1.2, 1.6};
+
+// The alien on the program's icon.
+constexpr int kIconPicture = 1;
 
 }  // namespace
 
@@ -67,6 +71,22 @@ void Baker::bakeAliens() {
         reviewAliens_.back().paste(image, 0, 0);
         atlases_.add(picture <= 20 ? "character" : "character2", name, std::move(image));
     }
+    bakeIcons(painter.paint(kIconPicture));
+}
+
+// icons/hicolor/<N>x<N>/apps/orbling.png, laid out as the icon theme wants it, so the folder
+// installs as it stands; the program also shows one as its window's icon.
+void Baker::bakeIcons(const Image& alien) {
+    std::vector<Image> icons;
+    std::vector<std::string> paths;
+    for (int size : iconSizes()) {
+        icons.push_back(paintIcon(alien, size));
+        paths.push_back(assets_ + "/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                        "/apps/orbling.png");
+    }
+    std::vector<std::pair<const Image*, std::string>> jobs;
+    for (size_t i = 0; i < icons.size(); ++i) jobs.push_back({&icons[i], paths[i]});
+    writePngs(jobs);
 }
 
 void Baker::bakeInterface() {

@@ -17,6 +17,7 @@ public:
 
 private:
     void bakeAliens();
+    void bakeIcons(const Image& alien);
     void bakeInterface();
     void bakeScenes();
     void bakeStudio();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "tools/bake/Draw.h"
 #include "tools/bake/Image.h"
 
@@ -22,32 +23,17 @@ struct Glyph {
     int x = 0, y = 0, width = 0, height = 0, advance = 0;
 };
 
-// Decodes the UTF-8 character list of a recipe into code points.
-std::vector<unsigned> codePoints(const std::string& chars) {
-    std::vector<unsigned> result;
-    for (size_t i = 0; i < chars.size();) {
-        unsigned char c = chars[i];
-        int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        unsigned code = length == 1 ? c : length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
-        for (int k = 1; k < length && i + k < chars.size(); ++k) code = (code << 6) | (chars[i + k] & 0x3f);
-        result.push_back(code);
-        i += length;
-    }
-    return result;
+// The recipe's character list as code points; text that is not valid UTF-8 is a recipe error.
+std::u32string codePoints(const std::string& chars) {
+    bool malformed = false;
+    std::u32string codes = engine::decodeUtf8(chars, &malformed);
+    if (malformed) throw std::runtime_error("the character list \"" + chars + "\" is not valid UTF-8");
+    return codes;
 }
 
-std::string utf8(unsigned code) {
+std::string utf8(char32_t code) {
     std::string out;
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xc0 | (code >> 6));
-        out += char(0x80 | (code & 0x3f));
-    } else {
-        out += char(0xe0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3f));
-        out += char(0x80 | (code & 0x3f));
-    }
+    engine::appendUtf8(out, code);
     return out;
 }
 
@@ -60,7 +46,7 @@ void bakeFont(const JsonValue& recipe, const std::string& outDir) {
     Colour bottom = colour(recipe, "colour2", top);
     Colour outline = colour(recipe, "outline", {0, 0, 0, 1});
     Colour shadow = colour(recipe, "shadow", {0, 0, 0, 0});
-    std::vector<unsigned> codes = codePoints(text(recipe, "chars"));
+    std::u32string codes = codePoints(text(recipe, "chars"));
     int pad = int(std::ceil(outlineWidth / 2)) + 2;
     int shadowOffset = shadow.a > 0 ? 3 : 0;
 
