@@ -35,6 +35,9 @@ constexpr int kAchievementsPerPage = 5;
 constexpr int kGiftCodeCharacters = 12;
 // Across the top of the screen, above the tallest dialog.
 const Vec2 kPausedNoticeAt(360, 1218);
+// A new achievement's banner, a little lower, for a few seconds.
+const Vec2 kBannerAt(360, 1100);
+constexpr float kBannerSeconds = 3.0f;
 
 // The level-up tasks a phone host runs before it answers 18.
 enum class LevelUpTask { Video, Share };
@@ -412,7 +415,42 @@ void HostUi::recordAchievement(const std::string& request) {
         return;
     }
     if (!achievements_.isSignedIn()) return;
-    achievements_.unlock(document["id"].GetString());
+    if (achievements_.unlock(document["id"].GetString())) showAchievementBanner(document["id"].GetString());
+}
+
+void HostUi::showAchievementBanner(const std::string& id) {
+    const std::vector<AchievementEntry> entries = AchievementCatalogue::entries();
+    auto entry = std::find_if(entries.begin(), entries.end(), [&](const AchievementEntry& e) { return e.id == id; });
+    if (entry == entries.end()) return;
+    if (banner_) root_->removeChild(banner_);
+    const HostTexts& texts = HostTexts::forLanguage(language_);
+    banner_ = engine::Node::create();
+    if (auto* plate = engine::Scale9Sprite::createWithSpriteFrameName("slot_row.png")) {
+        plate->setContentSize(Size(600, 120));
+        plate->setPosition(kBannerAt);
+        banner_->addChild(plate);
+    }
+    if (auto* picture = engine::Sprite::createWithSpriteFrameName(entry->picture)) {
+        picture->setPosition(kBannerAt + Vec2(-235, 0));
+        picture->setScale(0.5f);
+        banner_->addChild(picture);
+    }
+    const bool named = entry->namePicture.empty();
+    if (HostLabel* label = HostLabel::create(formatText(texts.achievementNew, named ? entry->names[language_].c_str() : ""),
+                                             fontFile_, 28, HostDialog::kTextColour, std::nullopt, 440)) {
+        label->setPosition(kBannerAt + Vec2(30, named ? 0 : 22));
+        banner_->addChild(label);
+    }
+    if (!named) {
+        if (auto* name = engine::Sprite::createWithSpriteFrameName(entry->namePicture)) {
+            name->setPosition(kBannerAt + Vec2(30, -24));
+            name->setScale(0.8f);
+            banner_->addChild(name);
+        }
+    }
+    root_->addChild(banner_);
+    raise(banner_);
+    bannerLeft_ = kBannerSeconds;
 }
 
 void HostUi::recordScore(const std::string& request) {
@@ -514,6 +552,10 @@ void HostUi::touchCancelled() {
 }
 
 void HostUi::update(float dt) {
+    if (banner_ && (bannerLeft_ -= dt) <= 0) {
+        root_->removeChild(banner_);
+        banner_ = nullptr;
+    }
     // A ticker may close its dialog (and open others): walk a copy, each kept alive.
     std::vector<engine::RefPtr<HostDialog>> open(dialogs_.begin(), dialogs_.end());
     for (const engine::RefPtr<HostDialog>& dialog : open)

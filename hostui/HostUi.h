@@ -6,7 +6,8 @@
 //   1  the "leave the game?" confirmation; Yes answers 5;
 //   8, 9  sign-in with the local player profile (answers 7) and sign-out (answers 8);
 //   10, 11, 12  the achievements list, the level leaderboard (a sign-in prompt while signed out);
-//   13, 14  achievement and score reports, kept in the AchievementStore;
+//   13, 14  achievement and score reports, kept in the AchievementStore (a new achievement is
+//      announced by a banner at the top for a few seconds);
 //   17  the stand-in interstitial advertisement, then 9;
 //   21  the dialogs follow the chosen language;
 //   22  restore purchases: what the ledger holds (coin packs are consumed: nothing to restore);
@@ -75,6 +76,8 @@ public:
     // The window went to the background (true) or came back.
     void setBackground(bool background);
     bool isPausedNoticeShown() const;
+    // The banner that tells of a newly earned achievement, while it shows (it takes no input).
+    bool isAchievementBannerShown() const { return banner_ != nullptr; }
 
     void openLeaveConfirmation();
     // Tells the player that the save file could not be read (OK, Enter or Esc closes it).
@@ -103,6 +106,7 @@ private:
     void openShare();
     void recordAchievement(const std::string& request);
     void recordScore(const std::string& request);
+    void showAchievementBanner(const std::string& id);
     std::string date(std::time_t time) const;
 
     HostServices& services_;
@@ -111,6 +115,8 @@ private:
     engine::RefPtr<engine::Node> root_;
     std::vector<HostDialog*> dialogs_;  // oldest first; children of root_
     engine::Node* pausedNotice_ = nullptr;
+    engine::Node* banner_ = nullptr;
+    float bannerLeft_ = 0;
     PurchaseLedger ledger_;
     AchievementStore achievements_;
     bool giftPending_ = false;

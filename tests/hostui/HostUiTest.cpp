@@ -218,10 +218,18 @@ TEST_F(HostUiTest, AchievementsListShowsEveryAchievementAndWhenItWasEarned) {
     EXPECT_EQ(ui_->getAchievements().unlockedAt("click"), 0) << "kept while signed out";
     signIn();
     ui_->handleMessage(13, R"({"id":"click","inc":false,"value":1})");
+    EXPECT_TRUE(ui_->isAchievementBannerShown());
+    EXPECT_FALSE(ui_->isOpen()) << "the banner takes no input";
+    shot("achievement-banner-en");
+    pass(3.2f);
+    EXPECT_FALSE(ui_->isAchievementBannerShown());
     ui_->handleMessage(13, "not json");
     engine::Clock::setFake(1767225600 + 3600);
     ui_->handleMessage(13, R"({"id":"click","inc":false,"value":1})");
     EXPECT_EQ(ui_->getAchievements().unlockedAt("click"), 1767225600) << "the first time counts";
+    EXPECT_FALSE(ui_->isAchievementBannerShown());
+    ui_->handleMessage(13, R"({"id":"achievement_alien_type_5","inc":false,"value":1})");
+    shot("achievement-banner-alien-en");
 
     ui_->handleMessage(10, "");
     ASSERT_EQ(topKind(), "achievements");

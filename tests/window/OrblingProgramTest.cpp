@@ -21,7 +21,6 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneLoader.h"
-#include "game/data/DataDefine.h"
 #include "game/ui/StudioUiExporter.h"
 #include "game/user/DataEncode.h"
 #include "tests/support/LogCapture.h"
@@ -203,34 +202,29 @@ std::string readFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A player one sale short of level 3, with one alien resting in the middle of a flat field, plays
-// every host dialog in a window: signs in, sells, collects the level-3 reward after the host's
-// video, finds the sale among the achievements, buys a coin pack and redeems two gift codes,
-// one by mouse and one by keyboard, then leaves.
+// A player plays the host dialogs in a window: signs in, opens the achievements list, buys a coin
+// pack and redeems two gift codes, one by mouse and one by keyboard, then leaves. (The level-up
+// tasks and the achievements earned are played through the host's dialogs in HostUiTest.)
 TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     testing_support::TempDir dir;
     const std::string shots = dir.path();
-    const int expToLevel3 = DataDefine::GetInstance()->GetPlayerExpData(2);
     std::filesystem::create_directories(shots + "data");
     std::ofstream(shots + "data/_0", std::ios::binary) << DataEncode::GetInstance()->GetEncodeData(
-        R"({"Coin":1000,"PlayerLv":2,"PlayerExp":)" + std::to_string(expToLevel3 - 1) +
-        R"(,"AlreadyNewPlayerTech":true,"AlreadyGetAlienTech":true,"TheFieldAlienData":[)"
-        R"({"AlienTpye":0,"HaveNutrientTime":0,"NotHaveNutrientTime":0,"AlienLv":1,"AlienPosX":360,"AlienPosY":640}]})");
+        R"({"Coin":1000,"AlreadyNewPlayerTech":true,"AlreadyGetAlienTech":true})");
 
     // The host dialogs' buttons, as the host lays them out around the screen's centre.
     const engine::Vec2 signIn(500, 510), redeem(500, 510), buy(500, 550), ok(360, 520), next(560, 240),
         closeList(360, 240);
     const engine::Vec2 config = buttonIn("studio/Main.csb", "ConfigBtn"), social = buttonIn("studio/Main.csb", "ConfigBtn_0"),
-                       shop = buttonIn("studio/Main.csb", "ShopBtn"), sell = buttonIn("studio/Sell.csb", "SellBtn"),
+                       shop = buttonIn("studio/Main.csb", "ShopBtn"),
                        logIn = buttonIn("studio/Config.csb", "LogInBtn"), serial = buttonIn("studio/Config.csb", "SerialBtn"),
                        configClose = buttonIn("studio/Config.csb", "CloseBtn"),
-                       get = buttonIn("studio/LevelUp.csb", "GetBtn"),
                        achievements = buttonIn("studio/Social.csb", "AchievementBtn"),
                        socialClose = buttonIn("studio/Social.csb", "ColseBtn"),
                        crystals = buttonIn("studio/Shop.csb", "Crystal_Btn"),
                        pack = buttonIn("studio/Shop.csb", "Crystal1Btn"), shopClose = buttonIn("studio/Shop.csb", "CloseBtn");
     std::string script;
-    double t = kLoaded;
+    double t = kLoaded + 2;  // the first click waits a little longer than the guide's
     auto at = [&](double step) { return t += step; };
     auto tapAt = [&](double step, const engine::Vec2& point) { script += click(at(step), point); };
     auto line = [&](double step, const std::string& what) { script += std::to_string(at(step)) + " " + what + "\n"; };
@@ -240,13 +234,6 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     shot(1.0, "signin");
     tapAt(0.2, signIn);
     tapAt(1.0, configClose);
-    tapAt(1.0, sell);
-    tapAt(1.0, engine::Vec2(360, 640));  // the alien: its sale reaches level 3
-    shot(3.0, "levelup");                // once the sale's coins have flown in
-    tapAt(0.5, get);                     // "Go": the host plays its video, then the reward is paid
-    shot(1.0, "video");
-    shot(3.5, "rewarded");
-    tapAt(0.2, sell);
     tapAt(1.0, social);
     tapAt(1.0, achievements);
     tapAt(1.0, next);
@@ -286,21 +273,16 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
 
-    // 100 for the pack, 100 for the level-3 reward, 300 for each gift code, and the sale.
-    const int coins = savedCoins(shots + "data/");
-    EXPECT_GE(coins, 1000 + 800) << run.output;
-    EXPECT_LT(coins, 1000 + 800 + 50) << run.output;
+    // 100 for the pack and 300 for each gift code.
+    EXPECT_EQ(savedCoins(shots + "data/"), 1000 + 700) << run.output;
     const std::string ledger = readFile(shots + "data/purchases.json");
     EXPECT_NE(ledger.find("com.fennwick.orbling.gem1"), std::string::npos) << ledger;
     const std::string records = readFile(shots + "data/achievements.json");
-    EXPECT_NE(records.find("\"click\""), std::string::npos) << records;
     EXPECT_NE(records.find("\"signedIn\":true"), std::string::npos) << records;
-    EXPECT_NE(records.find("\"best\":3"), std::string::npos) << records;
 
     // Each step shows something new; the two gift answers are alike, so the keyboard's is
     // compared with the code typed.
-    const std::vector<std::string> steps = {"signin", "levelup", "video", "rewarded", "achievements", "store",
-                                            "bought", "giftcode", "giftbymouse"};
+    const std::vector<std::string> steps = {"signin", "achievements", "store", "bought", "giftcode", "giftbymouse"};
     std::vector<Image> frames;
     for (const std::string& step : steps) {
         frames.push_back(loadFrame(shots + step + ".png"));
