@@ -28,8 +28,10 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // Without a sound card alsa-lib prints eight lines of its own on stderr while SDL probes it,
 // before SDL reports the one failure that matters (which the caller logs). SDL loads alsa-lib
 // at run time; loading the same library first lets its message handler be set to one that
-// stays quiet. Nothing happens where alsa-lib is not installed.
+// stays quiet. Nothing happens where alsa-lib is not installed, nor in a browser (WebAssembly
+// has no shared libraries to load: dlopen aborts there).
 void quietAlsa() {
+#ifndef __EMSCRIPTEN__
     static const bool done = [] {
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
@@ -39,6 +41,7 @@ void quietAlsa() {
         return true;
     }();
     (void)done;
+#endif
 }
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
