@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -14,9 +13,12 @@ namespace {
 
 // SDL keeps per-thread state (its error text) that it frees only for threads it created itself.
 // A worker thread of ours (the sound preloader) hands it back after each call, so nothing is
-// left behind when the thread ends. The process's main thread keeps its state for good.
+// left behind when the thread ends. The process's main thread (the one that ran the static
+// initialisers) keeps its state for good.
+const std::thread::id mainThread = std::this_thread::get_id();
+
 void releaseWorkerThreadState() {
-    if (::syscall(SYS_gettid) != ::getpid()) SDL_TLSCleanup();
+    if (std::this_thread::get_id() != mainThread) SDL_TLSCleanup();
 }
 
 std::atomic<bool> deviceTaken{false};
@@ -26,8 +28,10 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // Without a sound card alsa-lib prints eight lines of its own on stderr while SDL probes it,
 // before SDL reports the one failure that matters (which the caller logs). SDL loads alsa-lib
 // at run time; loading the same library first lets its message handler be set to one that
-// stays quiet. Nothing happens where alsa-lib is not installed.
+// stays quiet. Nothing happens where alsa-lib is not installed, nor in a browser (WebAssembly
+// has no shared libraries to load: dlopen aborts there).
 void quietAlsa() {
+#ifndef __EMSCRIPTEN__
     static const bool done = [] {
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
@@ -37,6 +41,7 @@ void quietAlsa() {
         return true;
     }();
     (void)done;
+#endif
 }
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }

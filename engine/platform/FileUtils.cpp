@@ -241,6 +241,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         return false;
     }
     syncDirectory(dir);
+    if (writeListener_) writeListener_(path);
     return true;
 }
 

@@ -8,10 +8,13 @@
 // `writeFileAtomically` never leaves a half written file: it writes a temporary file in the same
 // directory, flushes and syncs it, renames it over the target and syncs the directory; on any
 // failure the old file is left as it was. A process killed in between leaves the temporary file,
-// which `removeStaleTemporaries` clears away.
+// which `removeStaleTemporaries` clears away. A write listener, when set, hears of every file
+// `writeFileAtomically` has replaced (the browser host copies the writable directory to the
+// browser's storage then).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,8 @@ public:
 
     // Replaces `path` (an absolute path, or one relative to the working directory) with `content`.
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
+    // Called with the path after each successful writeFileAtomically; null for none.
+    void setWriteListener(std::function<void(const std::string& path)> listener) { writeListener_ = std::move(listener); }
     // Deletes the temporary files that interrupted writes of `path` left beside it; returns how
     // many. Only for a moment when nothing is writing `path`, such as start-up.
     int removeStaleTemporaries(const std::string& path) const;
@@ -72,6 +77,7 @@ private:
 
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
+    std::function<void(const std::string&)> writeListener_;
 };
 
 }  // namespace engine

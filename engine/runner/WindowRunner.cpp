@@ -142,6 +142,11 @@ float WindowRunner::getTiltY() const {
     return std::clamp((up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f) + gamepad_.getTiltY(), -1.0f, 1.0f);
 }
 
+void WindowRunner::setSensorReading(float x, float y, float z) {
+    sensor_ = true;
+    sensorX_ = x, sensorY_ = y, sensorZ_ = z;
+}
+
 void WindowRunner::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
@@ -244,6 +249,7 @@ void WindowRunner::runFrame(float dt) {
     Director* director = Director::getInstance();
     float x = getTiltX(), y = getTiltY();
     float z = -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));
+    if (sensor_ && !left_ && !right_ && !up_ && !down_) x = sensorX_, y = sensorY_, z = sensorZ_;
     director->getEventDispatcher()->dispatchAcceleration(x, y, z, secondsNow() - startSeconds_);
     gamepad_.update(dt);
     // A frame that would look as the last one is not drawn: a pointer that moved, showed, hid or

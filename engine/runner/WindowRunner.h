@@ -16,10 +16,13 @@
 //   y +-1 on the axes whose keys are held (right and up positive), z making up 1 g when flat;
 // - game controllers (GamepadInput): the left stick adds its tilt to the keys' (within 1 g), the
 //   right stick or D-pad moves a pointer drawn over the game, A touches there, B is back.
+//   A host with a real accelerometer (the browser's device motion) hands its readings to
+//   setSensorReading; the frames report the latest one while no tilt key is held.
 // Window state, reported through the callbacks the host program sets: focus lost or window
 // minimised (pause: after the application's background hook), focus regained or restored
 // (resume: after its foreground hook), each reported once per change; the window closed
-// (close; without a close callback the Director is ended).
+// (close; without a close callback the Director is ended). A host that learns of the screen
+// change outside SDL (a browser page hidden) reports it with setBackground, to the same effect.
 #pragma once
 
 #include <functional>
@@ -68,10 +71,17 @@ public:
     // The tilt reading the held keys make, in g.
     float getTiltX() const;
     float getTiltY() const;
+    // The device's accelerometer reading in g (x right, y up, z out of the screen; -1 z lying
+    // flat face up), reported in place of the flat reading while no tilt key is held.
+    void setSensorReading(float x, float y, float z);
+
+    // Leaving (true) or regaining the screen: cancels a held touch and releases the tilt keys,
+    // then the application's hook and the pause (resume) callback; a repeated report is ignored.
+    void setBackground(bool background);
+    bool isInBackground() const { return background_; }
 
 private:
     void handle(const SDL_Event& event);
-    void setBackground(bool background);
     void updateFrameSize();
     void drawPointer();
 
@@ -93,6 +103,8 @@ private:
     bool background_ = false;
     bool touching_ = false;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
+    bool sensor_ = false;
+    float sensorX_ = 0, sensorY_ = 0, sensorZ_ = -1;
     double startSeconds_ = 0;
 };
 

@@ -1,11 +1,13 @@
 #include "game/user/JsonNumber.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 std::string ShortNumberText(double value) {
     if (!std::isfinite(value)) return "0";
+    // The shortest of fixed and exponent form with six significant digits; the program never
+    // changes the C locale, so the decimal point is always '.'.
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }

@@ -60,6 +60,17 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST_F(FileUtilsTest, TheWriteListenerHearsOfEveryWrittenFileAndNoFailedOne) {
+    std::vector<std::string> heard;
+    files().setWriteListener([&heard](const std::string& path) { heard.push_back(path); });
+    testing_support::LogCapture capture;
+    EXPECT_TRUE(files().writeFileAtomically(dir_.path() + "_0", "save"));
+    EXPECT_FALSE(files().writeFileAtomically(dir_.path() + "missing/_0", "save"));
+    EXPECT_TRUE(files().writeFileAtomically(dir_.path() + "language", "2"));
+    files().setWriteListener(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{dir_.path() + "_0", dir_.path() + "language"}));
+}
+
 TEST_F(FileUtilsTest, FailedAtomicWriteLogsAndKeepsTheOldFile) {
     std::string sub = dir_.path() + "locked";
     std::filesystem::create_directories(sub);

@@ -176,6 +176,27 @@ TEST_F(WindowRunnerTest, HeldArrowsAndWasdTiltPastNineTenthsOfG) {
     EXPECT_EQ(readings.back().x, 0.0) << "keys held while focus went away are let go";
 }
 
+TEST_F(WindowRunnerTest, ADeviceReadingIsReportedWhileNoTiltKeyIsHeld) {
+    engine::Device::setAccelerometerEnabled(true);
+    std::vector<engine::Acceleration> readings;
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        engine::EventListenerAcceleration::create([&](engine::Acceleration* a, engine::Event*) { readings.push_back(*a); }),
+        1);
+    runner_.setSensorReading(0.6f, -0.2f, -0.7f);
+    frame();
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_FLOAT_EQ(readings.back().x, 0.6f);
+    EXPECT_FLOAT_EQ(readings.back().y, -0.2f);
+    EXPECT_FLOAT_EQ(readings.back().z, -0.7f);
+    key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    frame();
+    EXPECT_EQ(readings.back().x, 0.0) << "a held key tilts the way it says";
+    EXPECT_EQ(readings.back().y, 1.0);
+    key(SDL_KEYUP, SDL_SCANCODE_UP);
+    frame();
+    EXPECT_FLOAT_EQ(readings.back().x, 0.6f) << "the device's reading is back";
+}
+
 TEST_F(WindowRunnerTest, BackgroundAndForegroundAreReportedOncePerChange) {
     int pauses = 0, resumes = 0;
     runner_.setPauseCallback([&] { ++pauses; });
@@ -192,6 +213,12 @@ TEST_F(WindowRunnerTest, BackgroundAndForegroundAreReportedOncePerChange) {
     EXPECT_EQ(resumes, 1);
     EXPECT_EQ(application_.foregrounds, 1);
     EXPECT_EQ(pauses, 1);
+    // A host's own report (a browser page hidden) counts as the same change.
+    runner_.setBackground(true);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    runner_.pollEvents();
+    EXPECT_EQ(pauses, 2);
+    EXPECT_TRUE(runner_.isInBackground());
 }
 
 TEST_F(WindowRunnerTest, ClosingTheWindowGoesToTheCloseCallbackOrEndsTheDirector) {
