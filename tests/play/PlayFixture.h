@@ -66,8 +66,6 @@ protected:
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::getInstance().clear();
         if (!finished_) GameApp::DestroyManagers();
-        // The next test is a new run of the game: this run's end does not silence its host calls.
-        AndroidEventMgr::SetFinished(false);
         engine::TextureCache::getInstance().waitForQuit();
         // Each test loads its pictures afresh, as a new process would.
         engine::TextureCache::getInstance().removeAllTextures();

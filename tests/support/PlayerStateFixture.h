@@ -55,6 +55,9 @@ protected:
 
     void SetUp() override {
         engine::Director::getInstance()->reset();
+        // Each test is a new run of the game: an earlier test that finished its game does not
+        // leave the host bridge ignoring this one's host calls.
+        AndroidEventMgr::SetFinished(false);
         engine::FileUtils::getInstance().setWritablePath(dir_.path());
         now_ = afternoon();
         engine::Clock::setFake(now_);
