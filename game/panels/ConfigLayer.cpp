@@ -8,6 +8,8 @@
 #include "game/audio/PersonalAudioEngine.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/panels/ChgLanguageScene.h"
+#include "game/scene/GameLayer.h"
+#include "game/scene/GameScene.h"
 #include "game/ui/SceneBinder.h"
 #include "game/user/UserDataMgr.h"
 
@@ -133,6 +135,9 @@ void ConfigLayer::OnConfigBackBtnClick(engine::Ref*, Widget::TouchEventType type
 void ConfigLayer::OnLanguageBtnClick(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     engine::Director* director = engine::Director::getInstance();
+    // The game scene is left for good: sales still flying would end with it, so they are
+    // credited before the save.
+    if (auto* game = dynamic_cast<GameScene*>(director->getRunningScene())) game->getgameLayer()->CreditPendingSales();
     director->getEventDispatcher()->dispatchCustomEvent(CustomEvents::SaveData);
     director->getEventDispatcher()->removeAllEventListeners();
     if (ChgLanguageScene* scene = ChgLanguageScene::create())

@@ -103,6 +103,24 @@ TEST_F(PanelsPlayTest, TheSignInStateReachesTheOpenSettingsPanel) {
     EXPECT_EQ(config()->getLogInBtn()->getNormalFrame(), frames.findSpriteFrame("Gin_2.png"));
 }
 
+// A sale still flying when the player leaves for the language scene is credited in the save
+// made on the way, since its label ends with the old game scene.
+TEST_F(PanelsPlayTest, ASaleStillFlyingIsCreditedBeforeTheLanguageTripSaves) {
+    const AlienData* data = DataDefine::GetInstance()->GetAlienData(eAlienType_5);
+    const int reward = data->SellValue * DataDefine::GetInstance()->GetExpRate(2);
+    user()->setPlayerLv(10);  // no level-up in between
+    const int coins = user()->getCoin();
+    Click(layer()->getConfigBtn());
+    Frames(30);
+    layer()->SellAlien(data, 2, engine::Vec2(300.0f, 500.0f));
+    Frames(5);
+    Click(config()->getLanguageBtn());
+    Frames(30);
+    UserDataMgr::DestroyInstance();
+    EXPECT_EQ(user()->getCoin(), coins + reward);
+    EXPECT_EQ(user()->getPlayerExp(), reward);
+}
+
 // Settings, language, a new language ticked, back: the game is saved, the new language's
 // atlases replace the old ones and a new game scene with its own panels runs.
 TEST_F(PanelsPlayTest, TheLanguageTripSavesAndComesBackToANewGameSceneInTheNewLanguage) {
