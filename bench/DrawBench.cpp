@@ -40,7 +40,8 @@ public:
         for (int i = 0; i < kSprites; ++i) {
             engine::Sprite* sprite = engine::Sprite::createWithTexture(texture_.get());
             sprite->setScale(200.0f / 128.0f);
-            sprite->setPosition(100.0f + static_cast<float>((i * 97) % 520), 100.0f + static_cast<float>((i * 211) % 1080));
+            sprite->setPosition(100.0f + static_cast<float>((i * 97) % 520),
+                                100.0f + static_cast<float>((i * 211) % 1080));
             sprite->setRotation(static_cast<float>(i * 6));
             sprite->setColor({static_cast<std::uint8_t>(120 + i * 2), 255, static_cast<std::uint8_t>(255 - i * 3)});
             sprite->setOpacity(160);

@@ -166,8 +166,8 @@ public:
             cpBody* from = body->getCpBody();
             if (cpBodyGetSpace(from) != source) continue;
             bool dynamic = cpBodyGetType(from) == CP_BODY_TYPE_DYNAMIC;
-            cpBody* copy = cpSpaceAddBody(space_, dynamic ? cpBodyNew(cpBodyGetMass(from), cpBodyGetMoment(from))
-                                                          : cpBodyNewStatic());
+            cpBody* copy = cpSpaceAddBody(
+                space_, dynamic ? cpBodyNew(cpBodyGetMass(from), cpBodyGetMoment(from)) : cpBodyNewStatic());
             cpBodySetPosition(copy, cpBodyGetPosition(from));
             cpBodySetAngle(copy, cpBodyGetAngle(from));
             cpBodySetVelocity(copy, cpBodyGetVelocity(from));
@@ -183,7 +183,8 @@ public:
                 } else {
                     std::vector<cpVect> verts(static_cast<std::size_t>(cpPolyShapeGetCount(s)));
                     for (int i = 0; i < cpPolyShapeGetCount(s); ++i) verts[i] = cpPolyShapeGetVert(s, i);
-                    made = cpPolyShapeNewRaw(copy, static_cast<int>(verts.size()), verts.data(), cpPolyShapeGetRadius(s));
+                    made =
+                        cpPolyShapeNewRaw(copy, static_cast<int>(verts.size()), verts.data(), cpPolyShapeGetRadius(s));
                 }
                 cpShapeSetElasticity(made, cpShapeGetElasticity(s));
                 cpShapeSetFriction(made, cpShapeGetFriction(s));
@@ -260,7 +261,8 @@ void BM_GameFrameFullField(benchmark::State& state) {
     if (!game().ok()) return state.SkipWithError("the game did not reach its field");
     // Every level in turn until the field is full (31 aliens).
     int count = 0;
-    for (int area = 0; area < AlienMgr::kFullFieldArea; ++count) area += game().field()->GetAlienArea(everyLevel(count));
+    for (int area = 0; area < AlienMgr::kFullFieldArea; ++count)
+        area += game().field()->GetAlienArea(everyLevel(count));
     game().fill(count, everyLevel);
     runSideBySide(state, count);
 }
@@ -313,5 +315,12 @@ void BM_SaveFullField(benchmark::State& state) {
 
 BENCHMARK(BM_SaveFullField)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullField)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameScaling)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameScaling)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAliensIntoAFullField)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);

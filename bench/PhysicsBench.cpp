@@ -41,7 +41,7 @@ constexpr float kHeight = 1280.0f;
 constexpr float kGravity = 500.0f;
 constexpr int kWallCategory = 4;
 constexpr int kAlienCategory = 5;
-constexpr int kWarmUpFrames = 600;  // 10 simulated seconds: a full heap has settled by then
+constexpr int kWarmUpFrames = 600;      // 10 simulated seconds: a full heap has settled by then
 constexpr float kRestingSpeed = 30.0f;  // the full field's resting speed, as the game sets it
 constexpr int kFullFieldArea = 503999;  // the field is full above this total alien area (level 1: 676 each)
 
@@ -81,8 +81,10 @@ std::vector<AlienSetup> aliens(int columns, int rows, float alienMass, int (*lev
             int level = levelOf(index);
             float scale = data->GetLvScale(level);
             setups.push_back({{20.0f + dx * (column + 0.5f), 20.0f + dy * (row + 0.5f)},
-                             130.0f * 0.5f * scale - 10.0f, alienMass * scale, level <= 3 ? 2500.0f : 400.0f,
-                             {index % 2 ? -200.0f : 200.0f, 700.0f}});
+                              130.0f * 0.5f * scale - 10.0f,
+                              alienMass * scale,
+                              level <= 3 ? 2500.0f : 400.0f,
+                              {index % 2 ? -200.0f : 200.0f, 700.0f}});
         }
     }
     return setups;
@@ -184,10 +186,11 @@ public:
     ~BareField() {
         std::vector<cpShape*> shapes;
         std::vector<cpBody*> bodies;
-        cpSpaceEachShape(space_, [](cpShape* shape, void* out) { static_cast<std::vector<cpShape*>*>(out)->push_back(shape); },
-                         &shapes);
-        cpSpaceEachBody(space_, [](cpBody* body, void* out) { static_cast<std::vector<cpBody*>*>(out)->push_back(body); },
-                        &bodies);
+        cpSpaceEachShape(
+            space_, [](cpShape* shape, void* out) { static_cast<std::vector<cpShape*>*>(out)->push_back(shape); },
+            &shapes);
+        cpSpaceEachBody(
+            space_, [](cpBody* body, void* out) { static_cast<std::vector<cpBody*>*>(out)->push_back(body); }, &bodies);
         for (cpShape* shape : shapes) {
             cpSpaceRemoveShape(space_, shape);
             cpShapeFree(shape);
@@ -253,4 +256,11 @@ void BM_PhysicsScaling(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsFullField)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStressField)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsScaling)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsScaling)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

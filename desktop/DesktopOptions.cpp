@@ -38,12 +38,12 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
             out = args[++i];
             return true;
         };
-        bool* flag = arg == "--headless"                    ? &parsed.headless
-                     : arg == "--fullscreen"                ? &parsed.fullscreen
-                     : arg == "--verbose" || arg == "-v"    ? &parsed.verbose
-                     : arg == "--version"                   ? &parsed.version
-                     : arg == "--help" || arg == "-h"       ? &parsed.help
-                                                            : nullptr;
+        bool* flag = arg == "--headless"                 ? &parsed.headless
+                     : arg == "--fullscreen"             ? &parsed.fullscreen
+                     : arg == "--verbose" || arg == "-v" ? &parsed.verbose
+                     : arg == "--version"                ? &parsed.version
+                     : arg == "--help" || arg == "-h"    ? &parsed.help
+                                                         : nullptr;
         std::string text;
         if (flag) {
             if (attached) return {false, arg + " takes no value"};
@@ -65,8 +65,8 @@ DesktopOptions::Result DesktopOptions::parse(const std::vector<std::string>& arg
             long width = 0, height = 0;
             std::size_t x = std::string::npos;
             if (value(text)) x = text.find('x');
-            if (x == std::string::npos || !readLong(text.substr(0, x), width) || !readLong(text.substr(x + 1), height) ||
-                width < 1 || height < 1 || width > 16384 || height > 16384)
+            if (x == std::string::npos || !readLong(text.substr(0, x), width) ||
+                !readLong(text.substr(x + 1), height) || width < 1 || height < 1 || width > 16384 || height > 16384)
                 return {false, "--size needs WIDTHxHEIGHT in pixels, for example 450x800"};
             parsed.width = static_cast<int>(width);
             parsed.height = static_cast<int>(height);

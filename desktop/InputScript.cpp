@@ -31,22 +31,15 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (!(words >> step.point.x >> step.point.y)) return fail("click needs X and Y");
         } else if (action == "key") {
             words >> argument;
-            if (argument == "back")
-                step.kind = Kind::KeyBack;
-            else if (argument == "enter")
-                step.kind = Kind::KeyEnter;
-            else if (argument == "tab")
-                step.kind = Kind::KeyTab;
-            else
-                return fail("key needs back, enter or tab");
+            if (argument == "back") step.kind = Kind::KeyBack;
+            else if (argument == "enter") step.kind = Kind::KeyEnter;
+            else if (argument == "tab") step.kind = Kind::KeyTab;
+            else return fail("key needs back, enter or tab");
         } else if (action == "focus") {
             words >> argument;
-            if (argument == "lost")
-                step.kind = Kind::FocusLost;
-            else if (argument == "gained")
-                step.kind = Kind::FocusGained;
-            else
-                return fail("focus needs lost or gained");
+            if (argument == "lost") step.kind = Kind::FocusLost;
+            else if (argument == "gained") step.kind = Kind::FocusGained;
+            else return fail("focus needs lost or gained");
         } else if (action == "type") {
             step.kind = Kind::Type;
             if (!(words >> step.text)) return fail("type needs a text");
@@ -66,7 +59,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
     std::string text, problem;
-    if (engine::FileUtils::getInstance().readFile(path, text, &problem, kMaxBytes) != engine::FileUtils::ReadStatus::Ok) {
+    if (engine::FileUtils::getInstance().readFile(path, text, &problem, kMaxBytes) !=
+        engine::FileUtils::ReadStatus::Ok) {
         error = "cannot read '" + path + "': " + problem;
         return std::nullopt;
     }

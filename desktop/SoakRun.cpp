@@ -34,9 +34,7 @@ constexpr int kFramesPerSecond = 30;
 constexpr float kFieldSlack = 24.0f;
 constexpr std::size_t kViolationsKept = 50;
 
-GameScene* runningGame() {
-    return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-}
+GameScene* runningGame() { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +44,8 @@ std::string readFile(const std::string& path) {
 // Every visible, enabled widget that takes touches, in the running scene.
 void collectWidgets(engine::Node* node, std::vector<engine::ui::Widget*>& out) {
     if (!node->isVisible()) return;
-    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node); widget && widget->isTouchEnabled() && widget->isEnabled())
+    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+        widget && widget->isTouchEnabled() && widget->isEnabled())
         out.push_back(widget);
     for (engine::Node* child : node->getChildren()) collectWidgets(child, out);
 }
@@ -140,9 +139,9 @@ void SoakRun::act() {
         void (SoakRun::*action)();
     };
     static const Choice choices[] = {
-        {"tap", 30, &SoakRun::tapAnywhere},   {"button", 40, &SoakRun::tapButton},
-        {"drag", 8, &SoakRun::drag},          {"tilt", 10, &SoakRun::tilt},
-        {"away", 3, &SoakRun::awayAndBack},   {"save and reload", 5, &SoakRun::saveAndReload},
+        {"tap", 30, &SoakRun::tapAnywhere}, {"button", 40, &SoakRun::tapButton},
+        {"drag", 8, &SoakRun::drag},        {"tilt", 10, &SoakRun::tilt},
+        {"away", 3, &SoakRun::awayAndBack}, {"save and reload", 5, &SoakRun::saveAndReload},
     };
     int total = 0;
     for (const Choice& choice : choices) total += choice.weight;
@@ -182,19 +181,22 @@ void SoakRun::tapButton() {
 void SoakRun::drag() {
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     auto point = [&] {
-        return engine::Vec2(static_cast<float>(uniform(0, size.width)), static_cast<float>(uniform(250, size.height - 250)));
+        return engine::Vec2(static_cast<float>(uniform(0, size.width)),
+                            static_cast<float>(uniform(250, size.height - 250)));
     };
     const engine::Vec2 from = point(), to = point();
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 2, from);
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i)
-        dispatcher->dispatchTouch(engine::EventTouch::EventCode::MOVED, 2, from + (to - from) * (static_cast<float>(i) / kSteps));
+        dispatcher->dispatchTouch(engine::EventTouch::EventCode::MOVED, 2,
+                                  from + (to - from) * (static_cast<float>(i) / kSteps));
     dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, 2, to);
 }
 
 void SoakRun::tilt() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(uniform(-1, 1), uniform(-1, 1), 0.0, 0.0);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(uniform(-1, 1), uniform(-1, 1), 0.0,
+                                                                                0.0);
 }
 
 void SoakRun::awayAndBack() {
@@ -286,7 +288,8 @@ void SoakRun::checkEverySecond() {
 }
 
 void SoakRun::violation(const std::string& what) {
-    const std::string line = "soak: after " + std::to_string(figures_.frames / kFramesPerSecond) + " s of play: " + what;
+    const std::string line =
+        "soak: after " + std::to_string(figures_.frames / kFramesPerSecond) + " s of play: " + what;
     ++figures_.violationCount;
     if (figures_.violations.size() < kViolationsKept) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -296,12 +299,15 @@ void SoakRun::violation(const std::string& what) {
 
 std::string SoakRun::report() const {
     char text[256];
-    std::snprintf(text, sizeof text, "soak: %.2f h of play in %ld frames, %ld checks, %ld coins from sales, %ld purchases, %ld level-up rewards, %ld saves reloaded, %ld violations\n",
+    std::snprintf(text, sizeof text,
+                  "soak: %.2f h of play in %ld frames, %ld checks, %ld coins from sales, %ld purchases, %ld level-up "
+                  "rewards, %ld saves reloaded, %ld violations\n",
                   static_cast<double>(figures_.frames) / kFramesPerSecond / 3600.0, figures_.frames, figures_.checks,
                   figures_.salesCoins, figures_.purchases, figures_.rewards, figures_.saves, figures_.violationCount);
     std::string out = text;
     UserDataMgr* user = UserDataMgr::GetInstance();
-    std::snprintf(text, sizeof text, "soak: at the end level %d, %d coins, %zu types collected; at most %zu aliens on the field\n",
+    std::snprintf(text, sizeof text,
+                  "soak: at the end level %d, %d coins, %zu types collected; at most %zu aliens on the field\n",
                   user->getPlayerLv(), user->getCoin(), user->GetAlienAtlasData().size(), figures_.mostAliens);
     out += text;
     out += "soak: actions:";

@@ -11,12 +11,9 @@ struct LocaleLanguage {
     int language;
 };
 constexpr LocaleLanguage kLocaleLanguages[] = {
-    {"zh_hant", SystemLanguage::kTraditionalChinese},
-    {"zh_hans", SystemLanguage::kSimplifiedChinese},
-    {"zh_tw",   SystemLanguage::kTraditionalChinese},
-    {"zh_hk",   SystemLanguage::kTraditionalChinese},
-    {"zh_mo",   SystemLanguage::kTraditionalChinese},
-    {"zh",      SystemLanguage::kSimplifiedChinese},
+    {"zh_hant", SystemLanguage::kTraditionalChinese}, {"zh_hans", SystemLanguage::kSimplifiedChinese},
+    {"zh_tw", SystemLanguage::kTraditionalChinese},   {"zh_hk", SystemLanguage::kTraditionalChinese},
+    {"zh_mo", SystemLanguage::kTraditionalChinese},   {"zh", SystemLanguage::kSimplifiedChinese},
 };
 
 // Lower case, '-' as '_', without the ".codeset" and "@modifier" parts.

@@ -323,10 +323,8 @@ int runWindow(const DesktopOptions& options, const std::string& assets, DesktopH
             runner.getRenderer()->present();
         }
         if (host.wantsText() != (SDL_IsTextInputActive() == SDL_TRUE)) {
-            if (host.wantsText())
-                SDL_StartTextInput();
-            else
-                SDL_StopTextInput();
+            if (host.wantsText()) SDL_StartTextInput();
+            else SDL_StopTextInput();
         }
         if (lastFrame) break;
         const double wait = director->getAnimationInterval() - (secondsNow() - start);
@@ -445,7 +443,8 @@ int main(int argc, char** argv) {
     if (assets.empty() || !std::filesystem::is_directory(assets, error) || std::filesystem::is_empty(assets, error)) {
         std::string looked = assets;
         if (assets.empty())
-            for (const std::string& dir : ContentDir::candidates(programDir)) looked += (looked.empty() ? "" : "' or '") + dir;
+            for (const std::string& dir : ContentDir::candidates(programDir))
+                looked += (looked.empty() ? "" : "' or '") + dir;
         std::fprintf(stderr,
                      "orbling: no baked game content in '%s'.\n"
                      "Build the project first (./play does), or name the content directory with --assets DIR.\n",
@@ -479,7 +478,8 @@ int main(int argc, char** argv) {
     files.setWritablePath(dataDir.empty() ? engine::FileUtils::defaultWritablePath(kDataFolderName) : dataDir);
     std::string problem;
     if (!engine::FileUtils::canWriteIn(files.getWritablePath(), &problem)) {
-        std::fprintf(stderr, "orbling: cannot keep the save file in '%s': %s\nName a writable directory with --data-dir DIR.\n",
+        std::fprintf(stderr,
+                     "orbling: cannot keep the save file in '%s': %s\nName a writable directory with --data-dir DIR.\n",
                      files.getWritablePath().c_str(), problem.c_str());
         return 2;
     }
@@ -491,10 +491,9 @@ int main(int argc, char** argv) {
     GameAppNativeInit();
     DesktopHost host(&AndroidEventMgr::ReceiveHostMessage, HostFont::find(), options.channel);
     DesktopNotifier notifier;
-    host.setEnergyNotification(&AndroidEventMgr::GetNativeEnergyRemainingTime,
-                               [&notifier](const std::string& summary, const std::string& body) {
-                                   notifier.notify(summary, body);
-                               });
+    host.setEnergyNotification(
+        &AndroidEventMgr::GetNativeEnergyRemainingTime,
+        [&notifier](const std::string& summary, const std::string& body) { notifier.notify(summary, body); });
     host.attach();
     // The language reaches the game before it launches, as the phone's host sends it at start:
     // the one asked for, else the one the player last chose in the game, else the locale's.
@@ -505,10 +504,8 @@ int main(int argc, char** argv) {
     int status = options.soakSeed   ? runSoak(options, host)
                  : options.headless ? runHeadless(options, host, std::move(script))
                                     : runWindow(options, assets, host, std::move(script));
-    if (engine::Director::getInstance()->isEnded())
-        engine::logInfo("orbling: the game has ended");
-    else if (status == 0)
-        engine::logInfo("orbling: stopped after the frames asked for");
+    if (engine::Director::getInstance()->isEnded()) engine::logInfo("orbling: the game has ended");
+    else if (status == 0) engine::logInfo("orbling: stopped after the frames asked for");
     host.detach();
     engine::SaveWriter::getInstance().waitUntilWritten();
     SDL_Quit();

@@ -29,9 +29,9 @@ inline const std::string& scratchDir(const char* purpose) {
     }();
     // Registered after the directory's name exists, so the name outlives the clean-up.
     static const bool cleanup = std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
-    }) == 0;
+                                    std::error_code error;
+                                    std::filesystem::remove_all(dir, error);
+                                }) == 0;
     (void)cleanup;
     return dir;
 }

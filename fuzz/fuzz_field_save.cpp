@@ -38,9 +38,7 @@ constexpr std::time_t kNow = 1766500000;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kSecondsOfPlay = 3;
 
-GameScene* runningGame() {
-    return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-}
+GameScene* runningGame() { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }
 
 engine::RecordingHostLink& host() {
     static engine::RecordingHostLink link;
@@ -84,8 +82,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         engine::Director::getInstance()->mainLoop(kFrame);
         std::this_thread::yield();
     }
-    if (runningGame() == nullptr) fail("the loading scene never handed over to the game scene (content in " +
-                                       files.getSearchPaths().front() + "?)");
+    if (runningGame() == nullptr)
+        fail("the loading scene never handed over to the game scene (content in " + files.getSearchPaths().front() +
+             "?)");
     return 0;
 }
 

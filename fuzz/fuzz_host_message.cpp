@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ObserverDelegate scene;
     for (int type = 0; type <= 5; ++type) {
-        scene.RegediterNotifier(AndroidEventMgr::GetInstance(), type,
-                                [&checksum, type](std::string text) { checksum += type + static_cast<int>(text.size()); });
+        scene.RegediterNotifier(AndroidEventMgr::GetInstance(), type, [&checksum, type](std::string text) {
+            checksum += type + static_cast<int>(text.size());
+        });
     }
 
     size_t at = 0;

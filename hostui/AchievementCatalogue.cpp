@@ -70,7 +70,10 @@ std::vector<AchievementEntry> AchievementCatalogue::entries() {
         entries.push_back(entry);
     }
     for (const Row& row : kRows)
-        entries.push_back(AchievementEntry{row.id, kTrophy, "", {row.names[0], row.names[1], row.names[2]},
+        entries.push_back(AchievementEntry{row.id,
+                                           kTrophy,
+                                           "",
+                                           {row.names[0], row.names[1], row.names[2]},
                                            {row.howTo[0], row.howTo[1], row.howTo[2]}});
     for (int series = 1; series <= static_cast<int>(AchievementIds::CollectionSeries.size()); ++series) {
         AchievementEntry entry{AchievementIds::CollectionSeries[series - 1], kTrophy, "", {}, {}};

@@ -44,7 +44,9 @@ HostBridge::HostBridge(Deliver deliver, const std::string& fontFile, std::string
         ui_.touchBegan(touch->getLocation());
         return true;
     };
-    touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { ui_.touchEnded(touch->getLocation()); };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        ui_.touchEnded(touch->getLocation());
+    };
     touchListener_->onTouchCancelled = [this](engine::Touch*, engine::Event*) { ui_.touchCancelled(); };
 
     keyListener_ = engine::EventListenerKeyboard::create();
@@ -164,10 +166,8 @@ void HostBridge::runKey(Key key) {
         case Key::Press: ui_.press(); break;
         case Key::Cancel: ui_.cancel(); break;
         case Key::Erase:
-            if (HostDialog* top = ui_.getTop(); top && top->hasTextField())
-                ui_.eraseText();
-            else
-                ui_.cancel();
+            if (HostDialog* top = ui_.getTop(); top && top->hasTextField()) ui_.eraseText();
+            else ui_.cancel();
             break;
     }
 }

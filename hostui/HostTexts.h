@@ -51,7 +51,7 @@ struct HostTexts {
 
     const char* achievementsTitle;
     const char* achievementLocked;
-    const char* achievementNew;  // %s: the achievement's name
+    const char* achievementNew;       // %s: the achievement's name
     const char* achievementUnlocked;  // %s: the date
     const char* page;                 // %d / %d: page and pages
     const char* leaderboardTitle;

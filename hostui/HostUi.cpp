@@ -46,10 +46,8 @@ struct LevelUpTaskRow {
     LevelUpTask task;
 };
 constexpr LevelUpTaskRow kLevelUpTasks[] = {
-    {ToAndroidEvent_LevelUpRewardType2, LevelUpTask::Video},
-    {ToAndroidEvent_LevelUpRewardType3, LevelUpTask::Share},
-    {ToAndroidEvent_LevelUpRewardType4, LevelUpTask::Video},
-    {ToAndroidEvent_LevelUpRewardType5, LevelUpTask::Share},
+    {ToAndroidEvent_LevelUpRewardType2, LevelUpTask::Video}, {ToAndroidEvent_LevelUpRewardType3, LevelUpTask::Share},
+    {ToAndroidEvent_LevelUpRewardType4, LevelUpTask::Video}, {ToAndroidEvent_LevelUpRewardType5, LevelUpTask::Share},
     {ToAndroidEvent_LevelUpRewardType6, LevelUpTask::Video},
 };
 
@@ -190,7 +188,8 @@ void HostUi::openTimedAdvertisement(const std::string& kind, const std::string& 
         return;
     }
     dialog->addPicture("loading_logo.png", Vec2(0, 130), 0.8f);
-    for (int i = 0; i < 3; ++i) dialog->addPicture(formatText("Character_%02d.png", 2 + 7 * i), Vec2(-150 + 150 * i, -60));
+    for (int i = 0; i < 3; ++i)
+        dialog->addPicture(formatText("Character_%02d.png", 2 + 7 * i), Vec2(-150 + 150 * i, -60));
     dialog->addText(note, Vec2(0, -170), 28);
     HostLabel* clock = dialog->addText(" ", Vec2(0, -260), 34, engine::Color3B(52, 42, 104));
     auto left = std::make_shared<float>(seconds);
@@ -226,7 +225,8 @@ void HostUi::openLevelUpTask(int id) {
         closeDialog(dialog);
         services_.deliver(FromAndroidEvent_LevelUpGiveReward, "");
     });
-    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, -120), kButton, [this, dialog] { closeDialog(dialog); });
+    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, -120), kButton,
+                      [this, dialog] { closeDialog(dialog); });
     dialog->setOnCancel([this, dialog] { closeDialog(dialog); });
     raise(dialog);
 }
@@ -246,7 +246,8 @@ void HostUi::openStore(const std::string& request) {
     const std::string product = document["PayID"].GetString();
     const std::string nameKey =
         document.HasMember("ItemName") && document["ItemName"].IsString() ? document["ItemName"].GetString() : "";
-    const double price = document.HasMember("Price") && document["Price"].IsNumber() ? document["Price"].GetDouble() : 0;
+    const double price =
+        document.HasMember("Price") && document["Price"].IsNumber() ? document["Price"].GetDouble() : 0;
     const int coins = PaymentTable::GetPackCoins(static_cast<PayDataItemID>(item));
 
     const HostTexts& texts = HostTexts::forLanguage(language_);
@@ -327,7 +328,8 @@ void HostUi::openSignIn(const char* reason) {
         achievements_.setSignedIn(true, player);
         services_.deliver(FromAndroidEvent_SignedIn, "");
     });
-    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, buttons), kButton, [this, dialog] { closeDialog(dialog); });
+    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, buttons), kButton,
+                      [this, dialog] { closeDialog(dialog); });
     dialog->setOnCancel([this, dialog] { closeDialog(dialog); });
     raise(dialog);
 }
@@ -362,17 +364,17 @@ void HostUi::openAchievements(int page) {
         }
         if (engine::Node* picture = dialog->addPicture(entry.picture, Vec2(-210, y), 0.55f); picture && !earned)
             picture->setColor(engine::Color3B(120, 120, 130));
-        if (!entry.namePicture.empty())
-            dialog->addPicture(entry.namePicture, Vec2(40, y + 36), 0.85f);
-        else
-            dialog->addText(entry.names[language_], Vec2(40, y + 36), 30, HostDialog::kTextColour, 0);
+        if (!entry.namePicture.empty()) dialog->addPicture(entry.namePicture, Vec2(40, y + 36), 0.85f);
+        else dialog->addText(entry.names[language_], Vec2(40, y + 36), 30, HostDialog::kTextColour, 0);
         dialog->addText(entry.howTo[language_], Vec2(40, y - 4), 22, HostDialog::kTextColour, 400);
         dialog->addText(earned ? formatText(texts.achievementUnlocked, date(earned).c_str()) : texts.achievementLocked,
-                        Vec2(40, y - 38), 21, earned ? engine::Color3B(46, 150, 60) : engine::Color3B(120, 110, 125), 0);
+                        Vec2(40, y - 38), 21, earned ? engine::Color3B(46, 150, 60) : engine::Color3B(120, 110, 125),
+                        0);
         if (earned) dialog->addPicture("icon_tick.png", Vec2(240, y + 30), 0.7f);
     }
     dialog->addText(formatText(texts.page, page + 1, pages), Vec2(0, -335), 26);
-    dialog->addButton(texts.close, HostButton::kOrange, Vec2(0, -400), Size(200, 84), [this, dialog] { closeDialog(dialog); });
+    dialog->addButton(texts.close, HostButton::kOrange, Vec2(0, -400), Size(200, 84),
+                      [this, dialog] { closeDialog(dialog); });
     dialog->addButton(texts.previous, HostButton::kBlue, Vec2(-200, -400), Size(170, 76),
                       [this, page] { openAchievements(page - 1); });
     dialog->addButton(texts.next, HostButton::kBlue, Vec2(200, -400), Size(170, 76),
@@ -398,11 +400,13 @@ void HostUi::openLeaderboard() {
         dialog->addPicture("icon_star.png", Vec2(-220, 60));
         dialog->addText("1", Vec2(-220, 56), 34, engine::Color3B(255, 255, 255), 0);
         dialog->addText(achievements_.getPlayer(), Vec2(30, 110), 32, HostDialog::kTextColour, 0);
-        dialog->addText(formatText(texts.leaderboardBest, score->best), Vec2(30, 60), 36, engine::Color3B(201, 120, 12), 0);
+        dialog->addText(formatText(texts.leaderboardBest, score->best), Vec2(30, 60), 36, engine::Color3B(201, 120, 12),
+                        0);
         dialog->addText(formatText(texts.leaderboardReached, date(score->time).c_str()), Vec2(30, 12), 24,
                         HostDialog::kTextColour, 0);
     }
-    dialog->addButton(texts.close, HostButton::kOrange, Vec2(0, -170), kButton, [this, dialog] { closeDialog(dialog); });
+    dialog->addButton(texts.close, HostButton::kOrange, Vec2(0, -170), kButton,
+                      [this, dialog] { closeDialog(dialog); });
     dialog->setOnCancel([this, dialog] { closeDialog(dialog); });
     raise(dialog);
 }
@@ -436,8 +440,9 @@ void HostUi::showAchievementBanner(const std::string& id) {
         banner_->addChild(picture);
     }
     const bool named = entry->namePicture.empty();
-    if (HostLabel* label = HostLabel::create(formatText(texts.achievementNew, named ? entry->names[language_].c_str() : ""),
-                                             fontFile_, 28, HostDialog::kTextColour, std::nullopt, 440)) {
+    if (HostLabel* label =
+            HostLabel::create(formatText(texts.achievementNew, named ? entry->names[language_].c_str() : ""), fontFile_,
+                              28, HostDialog::kTextColour, std::nullopt, 440)) {
         label->setPosition(kBannerAt + Vec2(30, named ? 0 : 22));
         banner_->addChild(label);
     }
@@ -487,7 +492,8 @@ void HostUi::openGiftEntry() {
         giftPending_ = true;
         services_.deliver(FromAndroidEvent_GiftCode, code);
     });
-    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, -130), kButton, [this, dialog] { closeDialog(dialog); });
+    dialog->addButton(texts.cancel, HostButton::kBlue, Vec2(-140, -130), kButton,
+                      [this, dialog] { closeDialog(dialog); });
     dialog->setOnCancel([this, dialog] { closeDialog(dialog); });
     raise(dialog);
 }

@@ -11,8 +11,8 @@
 class GameProbe {
 public:
     struct FrameStats {
-        long frames = 0;          // frames run
-        double workSeconds = 0;   // time spent inside them
+        long frames = 0;         // frames run
+        double workSeconds = 0;  // time spent inside them
     };
     static std::string describe(const FrameStats& stats, const std::string& hostDialog);
 };

@@ -1,13 +1,12 @@
 // orbling in the browser. The page (shell.html) loads the baked content into /assets, mounts the
 // browser's storage (IndexedDB) on /save and copies what it holds in, then calls main on the
-// player's first tap, with the browser's language. main plays the host application's part as the desktop program does: it
-// loads the game, sends it the interface language (the one the player last chose, else the
-// browser's), opens the canvas, whose runner launches the game, and hands the frames to the
-// browser's animation loop, with the host answering the game's messages between them.
-// Besides the desktop's input (mouse or finger as the touch, arrow keys as tilt, Escape as the
-// back key), the device's motion sensor tilts the field, and a hidden page pauses the game.
-// Every file the game writes is copied to the browser's storage at the end of that frame (or
-// at once while the page is being hidden), so a reload or a closed tab loses nothing.
+// player's first tap, with the browser's language. main plays the host application's part as the desktop program does:
+// it loads the game, sends it the interface language (the one the player last chose, else the browser's), opens the
+// canvas, whose runner launches the game, and hands the frames to the browser's animation loop, with the host answering
+// the game's messages between them. Besides the desktop's input (mouse or finger as the touch, arrow keys as tilt,
+// Escape as the back key), the device's motion sensor tilts the field, and a hidden page pauses the game. Every file
+// the game writes is copied to the browser's storage at the end of that frame (or at once while the page is being
+// hidden), so a reload or a closed tab loses nothing.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -72,10 +71,8 @@ void persist() {
 void followTextField() {
     const bool wants = game->host.wantsText();
     if (wants != (SDL_IsTextInputActive() == SDL_TRUE)) {
-        if (wants)
-            SDL_StartTextInput();
-        else
-            SDL_StopTextInput();
+        if (wants) SDL_StartTextInput();
+        else SDL_StopTextInput();
     }
     if (wants && !game->askedForText) EM_ASM(Module.orblingAskForText());
     game->askedForText = wants;
@@ -126,8 +123,9 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 // which DeviceTilt refuses.
 EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
     if (!game) return EM_FALSE;
-    const std::optional<DeviceTilt::Reading> reading = DeviceTilt::fromMotion(
-        event->accelerationIncludingGravityX, event->accelerationIncludingGravityY, event->accelerationIncludingGravityZ);
+    const std::optional<DeviceTilt::Reading> reading =
+        DeviceTilt::fromMotion(event->accelerationIncludingGravityX, event->accelerationIncludingGravityY,
+                               event->accelerationIncludingGravityZ);
     if (reading) game->runner.setSensorReading(reading->x, reading->y, reading->z);
     return EM_FALSE;
 }

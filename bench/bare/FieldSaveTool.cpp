@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         TheFieldAlienData alien;
         alien.AlienLv = i % levels + 1;
-        alien.AlienPos = engine::Vec2(40.0f + static_cast<float>((i * 37) % 640), 100.0f + static_cast<float>((i * 53) % 1100));
+        alien.AlienPos =
+            engine::Vec2(40.0f + static_cast<float>((i * 37) % 640), 100.0f + static_cast<float>((i * 53) % 1100));
         aliens.push_back(alien);
     }
     user->SetTheFieldAlien({{eAlienType_0, aliens}});

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(std::function<void()> function) {
-    return engine::create<CallFunc>(std::move(function));
-}
+CallFunc* CallFunc::create(std::function<void()> function) { return engine::create<CallFunc>(std::move(function)); }
 
 void CallFunc::update(float) {
     if (function_) function_();

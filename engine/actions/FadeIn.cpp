@@ -4,8 +4,6 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) {
-    return engine::create<FadeIn>(duration);
-}
+FadeIn* FadeIn::create(float duration) { return engine::create<FadeIn>(duration); }
 
 }  // namespace engine

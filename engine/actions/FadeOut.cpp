@@ -4,8 +4,6 @@
 
 namespace engine {
 
-FadeOut* FadeOut::create(float duration) {
-    return engine::create<FadeOut>(duration);
-}
+FadeOut* FadeOut::create(float duration) { return engine::create<FadeOut>(duration); }
 
 }  // namespace engine

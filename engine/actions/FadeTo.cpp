@@ -7,9 +7,7 @@
 
 namespace engine {
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-    return engine::create<FadeTo>(duration, opacity);
-}
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return engine::create<FadeTo>(duration, opacity); }
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

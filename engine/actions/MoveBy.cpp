@@ -5,9 +5,7 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return engine::create<MoveBy>(duration, delta);
-}
+MoveBy* MoveBy::create(float duration, const Vec2& delta) { return engine::create<MoveBy>(duration, delta); }
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

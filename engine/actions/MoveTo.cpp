@@ -5,9 +5,7 @@
 
 namespace engine {
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return engine::create<MoveTo>(duration, position);
-}
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return engine::create<MoveTo>(duration, position); }
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-Place* Place::create(const Vec2& position) {
-    return engine::create<Place>(position);
-}
+Place* Place::create(const Vec2& position) { return engine::create<Place>(position); }
 
 void Place::update(float) { target_->setPosition(position_); }
 

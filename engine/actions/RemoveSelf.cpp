@@ -5,9 +5,7 @@
 
 namespace engine {
 
-RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return engine::create<RemoveSelf>(cleanup);
-}
+RemoveSelf* RemoveSelf::create(bool cleanup) { return engine::create<RemoveSelf>(cleanup); }
 
 void RemoveSelf::update(float) { target_->removeFromParentAndCleanup(cleanup_); }
 

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-RotateBy* RotateBy::create(float duration, float degrees) {
-    return engine::create<RotateBy>(duration, degrees);
-}
+RotateBy* RotateBy::create(float duration, float degrees) { return engine::create<RotateBy>(duration, degrees); }
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

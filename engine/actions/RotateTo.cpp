@@ -7,9 +7,7 @@
 
 namespace engine {
 
-RotateTo* RotateTo::create(float duration, float degrees) {
-    return engine::create<RotateTo>(duration, degrees);
-}
+RotateTo* RotateTo::create(float duration, float degrees) { return engine::create<RotateTo>(duration, degrees); }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

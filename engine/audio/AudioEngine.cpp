@@ -49,7 +49,8 @@ std::string AudioEngine::resolve(const std::string& file) {
 }
 
 void AudioEngine::reportUnreadable(const std::string& file, const std::string& error) {
-    if (reported_.insert(file).second) log("AudioEngine: cannot read sound file \"%s\": %s", file.c_str(), error.c_str());
+    if (reported_.insert(file).second)
+        log("AudioEngine: cannot read sound file \"%s\": %s", file.c_str(), error.c_str());
 }
 
 bool AudioEngine::preloadEffect(const std::string& file) {

@@ -19,7 +19,9 @@ class Creator {
     friend T* create(Args&&... args);
 
     template <typename T, typename... Args>
-    static constexpr bool hasInit = requires(T* object, Args&&... args) { object->init(std::forward<Args>(args)...); };
+    static constexpr bool hasInit = requires(T* object, Args&&... args) {
+        object->init(std::forward<Args>(args)...);
+    };
 
     template <typename T, typename... Args>
     static T* construct(Args&&... args) {

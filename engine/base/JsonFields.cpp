@@ -46,8 +46,7 @@ bool JsonFields::toColor(const rapidjson::Value& value, Color3B& out) {
     if (!toFloats(value, c, 3)) return false;
     for (float channel : c)
         if (channel < 0.0f || channel > 255.0f || channel != std::floor(channel)) return false;
-    out = Color3B(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
-                  static_cast<std::uint8_t>(c[2]));
+    out = Color3B(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]));
     return true;
 }
 
@@ -60,7 +59,9 @@ bool JsonFields::toSaturated(const rapidjson::Value& value, int& out) {
         out = INT_MAX;
     } else if (value.IsDouble()) {
         double d = std::trunc(value.GetDouble());
-        out = d >= static_cast<double>(INT_MAX) ? INT_MAX : d <= static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(d);
+        out = d >= static_cast<double>(INT_MAX)   ? INT_MAX
+              : d <= static_cast<double>(INT_MIN) ? INT_MIN
+                                                  : static_cast<int>(d);
     } else {
         return false;
     }
@@ -85,7 +86,8 @@ bool JsonFields::toSaturated(const rapidjson::Value& value, std::uint32_t& out) 
 
 bool JsonFields::toSaturated(const rapidjson::Value& value, float& out) {
     if (!value.IsNumber()) return false;
-    out = static_cast<float>(std::clamp(value.GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    out =
+        static_cast<float>(std::clamp(value.GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
     return true;
 }
 

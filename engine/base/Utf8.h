@@ -44,8 +44,8 @@ inline char32_t decodeUtf8(const std::string& text, std::size_t& i, bool* malfor
     }
     char32_t code = lead & (0x3F >> extra);
     for (std::size_t k = 1; k <= extra; ++k) {
-        const bool inRange = i + k < text.size() && (k == 1 ? byte(i + k) >= low && byte(i + k) <= high
-                                                            : (byte(i + k) & 0xC0) == 0x80);
+        const bool inRange =
+            i + k < text.size() && (k == 1 ? byte(i + k) >= low && byte(i + k) <= high : (byte(i + k) & 0xC0) == 0x80);
         if (!inRange) return bad(k);
         code = (code << 6) | (byte(i + k) & 0x3F);
     }

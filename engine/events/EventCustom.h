@@ -10,8 +10,7 @@ namespace engine {
 
 class EventCustom : public Event {
 public:
-    EventCustom(const std::string& name, void* userData)
-        : Event(Type::CUSTOM), name_(name), userData_(userData) {}
+    EventCustom(const std::string& name, void* userData) : Event(Type::CUSTOM), name_(name), userData_(userData) {}
 
     const std::string& getEventName() const { return name_; }
     void* getUserData() const { return userData_; }

@@ -141,7 +141,9 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(const std::string& l
         else if (listener->fixedPriority_ < 0) below.push_back(listener);
         else above.push_back(listener);
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->fixedPriority_ < b->fixedPriority_; };
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
 
@@ -207,17 +209,19 @@ void EventDispatcher::dispatchKeyEvent(EventKeyboard::KeyCode code, bool pressed
 void EventDispatcher::dispatchAcceleration(double x, double y, double z, double timestamp) {
     if (!Device::isAccelerometerEnabled()) return;
     EventAcceleration event(Acceleration{x, y, z, timestamp});
-    dispatch(EventListenerAcceleration::LISTENER_ID, EventListener::Type::ACCELERATION, &event, [&event](EventListener* listener) {
-        const auto callback = static_cast<EventListenerAcceleration*>(listener)->onAccelerationEvent;
-        callback(event.getAcceleration(), &event);
-    });
+    dispatch(EventListenerAcceleration::LISTENER_ID, EventListener::Type::ACCELERATION, &event,
+             [&event](EventListener* listener) {
+                 const auto callback = static_cast<EventListenerAcceleration*>(listener)->onAccelerationEvent;
+                 callback(event.getAcceleration(), &event);
+             });
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, const Vec2& location) {
     auto active = activeTouches_.find(id);
     if (code == EventTouch::EventCode::BEGAN) {
         // A touch that began again without ending (a lost release) is cancelled first.
-        if (active != activeTouches_.end()) dispatchTouch(EventTouch::EventCode::CANCELLED, id, active->second->getLocation());
+        if (active != activeTouches_.end())
+            dispatchTouch(EventTouch::EventCode::CANCELLED, id, active->second->getLocation());
         RefPtr<Touch> touch(Touch::create(id, location));
         activeTouches_[id] = touch;
         dispatchTouchEvent(code, {touch.get()});
@@ -278,8 +282,8 @@ void EventDispatcher::dispatchOneTouch(EventTouch::EventCode code, Touch* touch,
             EventTouch::EventCode delivered = visible ? code : EventTouch::EventCode::CANCELLED;
             if (delivered != EventTouch::EventCode::MOVED) std::erase(claims, touch);
             const auto callback = delivered == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
-                                   : delivered == EventTouch::EventCode::ENDED ? listener->onTouchEnded
-                                                                               : listener->onTouchCancelled;
+                                  : delivered == EventTouch::EventCode::ENDED ? listener->onTouchEnded
+                                                                              : listener->onTouchCancelled;
             if (callback) callback(touch, &event);
             if (listener->swallowTouches_) break;
         }

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return engine::create<EventListenerTouchOneByOne>(); }
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return engine::create<EventListenerTouchOneByOne>();
+}
 
 }  // namespace engine

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-Touch* Touch::create(int id, const Vec2& location) {
-    return engine::create<Touch>(id, location);
-}
+Touch* Touch::create(int id, const Vec2& location) { return engine::create<Touch>(id, location); }
 
 }  // namespace engine

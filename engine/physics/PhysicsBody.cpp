@@ -160,9 +160,7 @@ void PhysicsBody::setPosition(const Vec2& position) {
     if (world_ && !dynamic_) world_->reconcile(this);
 }
 
-float PhysicsBody::getRotation() const {
-    return -static_cast<float>(cpBodyGetAngle(body_)) * kDegreesPerRadian;
-}
+float PhysicsBody::getRotation() const { return -static_cast<float>(cpBodyGetAngle(body_)) * kDegreesPerRadian; }
 
 void PhysicsBody::setRotation(float degrees) {
     cpBodySetAngle(body_, -degrees / kDegreesPerRadian);

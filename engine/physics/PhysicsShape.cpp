@@ -25,8 +25,7 @@ PhysicsShape::PhysicsShape(Kind kind, float radius, const Size& box, const Physi
         shape_ = cpCircleShapeNew(nullptr, radius_, cpv(offset_.x, offset_.y));
     } else {
         cpFloat hw = box_.width * 0.5, hh = box_.height * 0.5;
-        shape_ = cpBoxShapeNew2(nullptr, cpBBNew(offset_.x - hw, offset_.y - hh, offset_.x + hw, offset_.y + hh),
-                                0.0);
+        shape_ = cpBoxShapeNew2(nullptr, cpBBNew(offset_.x - hw, offset_.y - hh, offset_.x + hw, offset_.y + hh), 0.0);
     }
     cpShapeSetUserData(shape_, this);
     cpShapeSetElasticity(shape_, material_.restitution);
@@ -38,9 +37,7 @@ PhysicsShape::~PhysicsShape() {
     cpShapeFree(shape_);
 }
 
-Size PhysicsShape::getSize() const {
-    return kind_ == Kind::Box ? box_ : Size(radius_ * 2.0f, radius_ * 2.0f);
-}
+Size PhysicsShape::getSize() const { return kind_ == Kind::Box ? box_ : Size(radius_ * 2.0f, radius_ * 2.0f); }
 
 float PhysicsShape::getArea() const {
     return kind_ == Kind::Box ? box_.width * box_.height : std::numbers::pi_v<float> * radius_ * radius_;
@@ -55,7 +52,8 @@ void PhysicsShape::setMaterial(const PhysicsMaterial& material) {
 }
 
 float PhysicsShape::momentForMass(float mass) const {
-    if (kind_ == Kind::Circle) return static_cast<float>(cpMomentForCircle(mass, 0.0, radius_, cpv(offset_.x, offset_.y)));
+    if (kind_ == Kind::Circle)
+        return static_cast<float>(cpMomentForCircle(mass, 0.0, radius_, cpv(offset_.x, offset_.y)));
     cpFloat hw = box_.width * 0.5, hh = box_.height * 0.5;
     return static_cast<float>(
         cpMomentForBox2(mass, cpBBNew(offset_.x - hw, offset_.y - hh, offset_.x + hw, offset_.y + hh)));

@@ -110,9 +110,8 @@ void PhysicsWorld::update(float dt) {
     double substep = std::min(simulated / substeps, static_cast<double>(substepLimit_));
     // Post-solve runs for every touching pair on every step; leave it to the library when no
     // listener wants it.
-    bool postSolve = std::any_of(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) {
-        return e.listener && e.listener->onContactPostSolve;
-    });
+    bool postSolve = std::any_of(listeners_.begin(), listeners_.end(),
+                                 [](const ListenerEntry& e) { return e.listener && e.listener->onContactPostSolve; });
     handler_->postSolveFunc = postSolve ? PhysicsWorldCallbacks::postSolve : ignorePostSolve;
     for (int i = 0; i < substeps; ++i) {
         {
@@ -143,7 +142,8 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 void PhysicsWorld::addContactListener(PhysicsContactListener* listener, int fixedPriority) {
     if (!listener) return;
     listenerChanges_.request([this, keep = RefPtr<PhysicsContactListener>(listener), fixedPriority] {
-        if (std::any_of(listeners_.begin(), listeners_.end(), [&](const ListenerEntry& e) { return e.listener == keep; }))
+        if (std::any_of(listeners_.begin(), listeners_.end(),
+                        [&](const ListenerEntry& e) { return e.listener == keep; }))
             return;
         auto after = std::upper_bound(listeners_.begin(), listeners_.end(), fixedPriority,
                                       [](int priority, const ListenerEntry& e) { return priority < e.priority; });
@@ -173,7 +173,8 @@ void PhysicsWorld::reconcile(PhysicsBody* body) {
         return;
     }
     // A waiting change keeps the body, and a leaving body's node, alive until it is applied.
-    spaceChanges_.request([this, keep = RefPtr<PhysicsBody>(body), node = RefPtr<Ref>(body->node_)] { apply(keep.get()); });
+    spaceChanges_.request(
+        [this, keep = RefPtr<PhysicsBody>(body), node = RefPtr<Ref>(body->node_)] { apply(keep.get()); });
 }
 
 void PhysicsWorld::removeShapeFromSpace(PhysicsShape* shape, PhysicsBody* formerBody) {
@@ -238,8 +239,9 @@ void PhysicsWorld::syncNodes() {
                 grandparent = above;
                 grandparentToWorld = above->getNodeToWorldTransform();
             }
-            AffineTransform parentToWorld = above ? AffineTransform::concat(grandparentToWorld, parent->getNodeToParentTransform())
-                                                  : parent->getNodeToParentTransform();
+            AffineTransform parentToWorld =
+                above ? AffineTransform::concat(grandparentToWorld, parent->getNodeToParentTransform())
+                      : parent->getNodeToParentTransform();
             position = parentToWorld.inverse().apply(position);
         }
         node->setPosition(position);

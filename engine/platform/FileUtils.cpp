@@ -77,9 +77,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
-}
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 std::string FileUtils::getStringFromFile(const std::string& filename, bool* ok) const {
     std::vector<unsigned char> bytes = getDataFromFile(filename, ok);
@@ -258,7 +256,8 @@ int FileUtils::removeStaleTemporaries(const std::string& path) const {
         if (!entry.is_regular_file(error)) continue;
         if (std::filesystem::remove(entry.path(), error)) ++removed;
     }
-    if (removed > 0) log("FileUtils: removed %d temporary files left by interrupted writes of %s", removed, path.c_str());
+    if (removed > 0)
+        log("FileUtils: removed %d temporary files left by interrupted writes of %s", removed, path.c_str());
     return removed;
 }
 

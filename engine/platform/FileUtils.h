@@ -55,7 +55,9 @@ public:
     // Replaces `path` (an absolute path, or one relative to the working directory) with `content`.
     bool writeFileAtomically(const std::string& path, const std::string& content) const;
     // Called with the path after each successful writeFileAtomically; null for none.
-    void setWriteListener(std::function<void(const std::string& path)> listener) { writeListener_ = std::move(listener); }
+    void setWriteListener(std::function<void(const std::string& path)> listener) {
+        writeListener_ = std::move(listener);
+    }
     // Deletes the temporary files that interrupted writes of `path` left beside it; returns how
     // many. Only for a moment when nothing is writing `path`, such as start-up.
     int removeStaleTemporaries(const std::string& path) const;

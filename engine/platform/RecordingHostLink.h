@@ -17,8 +17,15 @@ namespace engine {
 
 class RecordingHostLink final : public HostLink {
 public:
-    enum class Method { GetActivityObj, SendMessageToJava, OnEvent, OnRecordEvent, OnGuanKaEvent, GetMetaData,
-                        GetCNSimServiceType };
+    enum class Method {
+        GetActivityObj,
+        SendMessageToJava,
+        OnEvent,
+        OnRecordEvent,
+        OnGuanKaEvent,
+        GetMetaData,
+        GetCNSimServiceType
+    };
 
     // One call as the host received it: the strings in argument order and the int argument (0
     // for methods without one).

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-View* View::create(const std::string& name) {
-    return engine::create<View>(name);
-}
+View* View::create(const std::string& name) { return engine::create<View>(name); }
 
 }  // namespace engine

@@ -78,9 +78,8 @@ bool BitmapFont::parse(const std::string& text, Description& out, std::string& e
             if (line.has("id") && !line.text("file").empty()) out.pages[line.number("id")] = line.text("file");
         } else if (line.tag == "char") {
             if (!line.has("id")) continue;
-            Glyph glyph{line.number("x"),       line.number("y"),       line.number("width"),
-                        line.number("height"),  line.number("xoffset"), line.number("yoffset"),
-                        line.number("xadvance"), line.number("page")};
+            Glyph glyph{line.number("x"),       line.number("y"),       line.number("width"),    line.number("height"),
+                        line.number("xoffset"), line.number("yoffset"), line.number("xadvance"), line.number("page")};
             out.glyphs[static_cast<char32_t>(line.number("id"))] = glyph;
         } else if (line.tag == "kerning") {
             out.kernings[{static_cast<char32_t>(line.number("first")), static_cast<char32_t>(line.number("second"))}] =

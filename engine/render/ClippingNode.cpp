@@ -59,10 +59,9 @@ ClipRegion ClippingNode::stencilRegion(const AffineTransform& nodeToWorld) const
     bool covers = stencil_->isVisible() && shape.size.width > 0 && shape.size.height > 0;
     if (!covers) return inverted_ ? ClipRegion::everything() : ClipRegion::nothing();
     const AffineTransform toWorld = AffineTransform::concat(nodeToWorld, stencil_->getNodeToParentTransform());
-    const Vec2 corners[4] = {toWorld.apply({shape.getMinX(), shape.getMinY()}),
-                             toWorld.apply({shape.getMaxX(), shape.getMinY()}),
-                             toWorld.apply({shape.getMaxX(), shape.getMaxY()}),
-                             toWorld.apply({shape.getMinX(), shape.getMaxY()})};
+    const Vec2 corners[4] = {
+        toWorld.apply({shape.getMinX(), shape.getMinY()}), toWorld.apply({shape.getMaxX(), shape.getMinY()}),
+        toWorld.apply({shape.getMaxX(), shape.getMaxY()}), toWorld.apply({shape.getMinX(), shape.getMaxY()})};
     return inverted_ ? ClipRegion::outsideQuad(corners) : ClipRegion::insideQuad(corners);
 }
 

@@ -14,7 +14,8 @@
 namespace engine {
 
 Image::Image(int width, int height, Color4B fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_ * 4) {
     if (fill != Color4B(0, 0, 0, 0)) fillRect(0, 0, width_, height_, fill);
 }
@@ -24,7 +25,8 @@ namespace {
 #if ORBLING_HAVE_LIBPNG
 // A PNG decoded by libpng straight into `pixels`, converted to RGBA on the way. False, with
 // `error` set, when the file is not a readable PNG.
-bool decodePNG(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& pixels, std::string& error) {
+bool decodePNG(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& pixels,
+               std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = "cannot open " + path;

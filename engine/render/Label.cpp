@@ -91,10 +91,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 
 void Label::setString(const std::string& text) {
     text_ = text;
-    if (font_)
-        layoutBitmap();
-    else
-        renderTrueType();
+    if (font_) layoutBitmap();
+    else renderTrueType();
 }
 
 void Label::setAlignment(TextHAlignment alignment) {
@@ -106,10 +104,8 @@ void Label::layoutBitmap() {
     glyphs_.clear();
     std::vector<std::vector<char32_t>> lines(1);
     for (char32_t c : decodeUtf8(text_)) {
-        if (c == U'\n')
-            lines.emplace_back();
-        else if (c != U'\r')
-            lines.back().push_back(c);
+        if (c == U'\n') lines.emplace_back();
+        else if (c != U'\r') lines.back().push_back(c);
     }
     struct Placed {
         const BitmapFont::Glyph* glyph;
@@ -178,7 +174,8 @@ void Label::renderTrueType() {
             log("Label: cannot render text '%s': %s", text_.c_str(), TTF_GetError());
         }
     }
-    Size textSize = rendered_ ? rendered_->getContentSize() : Size(0, font ? static_cast<float>(TTF_FontLineSkip(font)) : 0);
+    Size textSize =
+        rendered_ ? rendered_->getContentSize() : Size(0, font ? static_cast<float>(TTF_FontLineSkip(font)) : 0);
     if (box.width <= 0) box.width = textSize.width;
     if (box.height <= 0) box.height = textSize.height;
     float x = alignedStart(hAlignment_, box.width, textSize.width);

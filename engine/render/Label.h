@@ -50,8 +50,8 @@ protected:
 private:
     struct GlyphQuad {
         Texture2D* page;
-        Rect local;     // in the label's space, y up
-        Rect texCoords; // 0..1, top-left origin
+        Rect local;      // in the label's space, y up
+        Rect texCoords;  // 0..1, top-left origin
     };
     void layoutBitmap();
     void renderTrueType();

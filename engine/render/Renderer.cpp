@@ -162,11 +162,13 @@ bool Renderer::sameAsLastFrame(const Rect& viewport, const Size& design, const S
         return false;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& c = commands_[i];
-        if (!(lastCommands_[i] == DrawnCommand{c.globalZ, c.texture->getSerial(), c.blend, c.vertexCount, c.indexCount}))
+        if (!(lastCommands_[i] ==
+              DrawnCommand{c.globalZ, c.texture->getSerial(), c.blend, c.vertexCount, c.indexCount}))
             return false;
     }
     static_assert(sizeof(Vertex) == 2 * sizeof(Vec2) + sizeof(Color4B), "vertices compare as bytes");
-    return vertices_.empty() || std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+    return vertices_.empty() ||
+           std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
 }
 
 void Renderer::rememberFrame(const Rect& viewport, const Size& design, const Size& output) {
@@ -197,7 +199,8 @@ void Renderer::endFrame() {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
     SDL_Rect clip{static_cast<int>(std::lround(viewport.origin.x)), static_cast<int>(std::lround(viewport.origin.y)),
-                  static_cast<int>(std::lround(viewport.size.width)), static_cast<int>(std::lround(viewport.size.height))};
+                  static_cast<int>(std::lround(viewport.size.width)),
+                  static_cast<int>(std::lround(viewport.size.height))};
     SDL_RenderSetClipRect(sdl_, &clip);
 
     order_.resize(commands_.size());
@@ -217,13 +220,17 @@ void Renderer::endFrame() {
             flush(batchTexture, batchBlend);
         batchTexture = command.texture;
         batchBlend = command.blend;
-        appendToBatch(command, [&](const Vertex& in) {
-            SDL_FPoint at{viewport.origin.x + in.position.x * sx, viewport.origin.y + (design.height - in.position.y) * sy};
-            // SDL's software rasteriser cuts vertex positions down to whole pixels; rounding
-            // them first makes it cover the pixels whose centres are inside, as GL does.
-            if (software_) at = {std::round(at.x), std::round(at.y)};
-            return SDL_Vertex{at, {in.color.r, in.color.g, in.color.b, in.color.a}, {in.texCoord.x, in.texCoord.y}};
-        }, std::max(sx, sy));
+        appendToBatch(
+            command,
+            [&](const Vertex& in) {
+                SDL_FPoint at{viewport.origin.x + in.position.x * sx,
+                              viewport.origin.y + (design.height - in.position.y) * sy};
+                // SDL's software rasteriser cuts vertex positions down to whole pixels; rounding
+                // them first makes it cover the pixels whose centres are inside, as GL does.
+                if (software_) at = {std::round(at.x), std::round(at.y)};
+                return SDL_Vertex{at, {in.color.r, in.color.g, in.color.b, in.color.a}, {in.texCoord.x, in.texCoord.y}};
+            },
+            std::max(sx, sy));
     }
     if (!batchIndices_.empty()) flush(batchTexture, batchBlend);
     SDL_RenderSetClipRect(sdl_, nullptr);

@@ -6,7 +6,8 @@
 namespace engine {
 
 std::string ScreenCapture::pathFor(const std::string& filename) {
-    return !filename.empty() && filename.front() == '/' ? filename : FileUtils::getInstance().getWritablePath() + filename;
+    return !filename.empty() && filename.front() == '/' ? filename
+                                                        : FileUtils::getInstance().getWritablePath() + filename;
 }
 
 void ScreenCapture::request(Callback callback, const std::string& filename) {

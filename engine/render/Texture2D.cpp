@@ -22,7 +22,10 @@ std::uint64_t nextSerial() {
 }  // namespace
 
 Texture2D::Texture2D(Image image, std::string path)
-    : serial_(nextSerial()), image_(std::move(image)), width_(image_.getWidth()), height_(image_.getHeight()),
+    : serial_(nextSerial()),
+      image_(std::move(image)),
+      width_(image_.getWidth()),
+      height_(image_.getHeight()),
       path_(std::move(path)) {}
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
@@ -64,7 +67,8 @@ bool Texture2D::ensurePixels() const {
     std::string error;
     Image again;
     if (!again.loadFromFile(path_, &error) || again.getWidth() != width_ || again.getHeight() != height_) {
-        log("Texture2D: cannot decode '%s' again: %s", path_.c_str(), error.empty() ? "its size changed" : error.c_str());
+        log("Texture2D: cannot decode '%s' again: %s", path_.c_str(),
+            error.empty() ? "its size changed" : error.c_str());
         return false;
     }
     image_ = std::move(again);

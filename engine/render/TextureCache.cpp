@@ -69,10 +69,8 @@ void TextureCache::addImages(const std::vector<std::string>& filenames) {
         for (std::size_t i = 0; i < paths.size(); ++i) decode(i);
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (images[i].empty())
-            log("TextureCache: cannot load image '%s': %s", paths[i].c_str(), errors[i].c_str());
-        else
-            insert(paths[i], std::move(images[i]));
+        if (images[i].empty()) log("TextureCache: cannot load image '%s': %s", paths[i].c_str(), errors[i].c_str());
+        else insert(paths[i], std::move(images[i]));
     }
 }
 
@@ -125,9 +123,8 @@ void TextureCache::workerLoop() {
         if (!image->loadFromFile(job.fullPath, error.get())) image.reset();
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            decoded_[job.order] = {job.scheduler, [this, path = job.fullPath, image, error] {
-                                       finishAsync(path, image.get(), *error);
-                                   }};
+            decoded_[job.order] = {
+                job.scheduler, [this, path = job.fullPath, image, error] { finishAsync(path, image.get(), *error); }};
             for (auto next = decoded_.begin(); next != decoded_.end() && next->first == nextDelivery_;
                  next = decoded_.erase(next), ++nextDelivery_)
                 next->second.scheduler->performFunctionInMainThread(std::move(next->second.deliver));

@@ -94,10 +94,8 @@ bool GamepadInput::handle(const SDL_Event& event) {
             const bool attached = found != controllers_.end() && SDL_GameControllerGetAttached(found->second);
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
-                    if (pressed || attached)
-                        press(pressed);
-                    else
-                        cancelTouch();
+                    if (pressed || attached) press(pressed);
+                    else cancelTouch();
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
                     if (pressed || attached)
@@ -133,7 +131,8 @@ void GamepadInput::update(float dt) {
                      std::clamp(pointer_.y + dy * kPointerSpeed * dt, 0.0f, design.height));
     if (moved.x == pointer_.x && moved.y == pointer_.y) return;
     pointer_ = moved;
-    if (touching_) Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::MOVED, kTouchId, pointer_);
+    if (touching_)
+        Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::MOVED, kTouchId, pointer_);
 }
 
 }  // namespace engine

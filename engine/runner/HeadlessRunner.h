@@ -24,7 +24,7 @@ class Renderer;
 class HeadlessRunner {
 public:
     struct Options {
-        int width = 720;   // output pixels
+        int width = 720;  // output pixels
         int height = 1280;
         float frameTime = 1.0f / 30.0f;
         bool softwareOnly = false;

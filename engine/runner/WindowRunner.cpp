@@ -151,7 +151,8 @@ void WindowRunner::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
     if (background) {
-        if (touching_) Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::CANCELLED, 0, {});
+        if (touching_)
+            Director::getInstance()->getEventDispatcher()->dispatchTouch(EventTouch::EventCode::CANCELLED, 0, {});
         touching_ = false;
         gamepad_.cancelTouch();
         left_ = right_ = up_ = down_ = false;  // their key-up events go to another window
@@ -208,10 +209,14 @@ void WindowRunner::handle(const SDL_Event& event) {
                 case SDL_SCANCODE_AC_BACK:
                     if (!event.key.repeat) dispatcher->dispatchKeyEvent(EventKeyboard::KeyCode::KEY_BACK, pressed);
                     break;
-                case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: left_ = pressed; break;
-                case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: right_ = pressed; break;
-                case SDL_SCANCODE_UP: case SDL_SCANCODE_W: up_ = pressed; break;
-                case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: down_ = pressed; break;
+                case SDL_SCANCODE_LEFT:
+                case SDL_SCANCODE_A: left_ = pressed; break;
+                case SDL_SCANCODE_RIGHT:
+                case SDL_SCANCODE_D: right_ = pressed; break;
+                case SDL_SCANCODE_UP:
+                case SDL_SCANCODE_W: up_ = pressed; break;
+                case SDL_SCANCODE_DOWN:
+                case SDL_SCANCODE_S: down_ = pressed; break;
                 default: break;
             }
             break;
@@ -230,10 +235,8 @@ void WindowRunner::handle(const SDL_Event& event) {
             }
             break;
         case SDL_QUIT:
-            if (onClose_)
-                onClose_();
-            else
-                Director::getInstance()->end();
+            if (onClose_) onClose_();
+            else Director::getInstance()->end();
             break;
         default: break;
     }

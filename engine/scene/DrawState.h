@@ -15,8 +15,8 @@ struct DrawState {
 
     // This state multiplied by a node's own opacity and colour (channel by channel, /255, rounded).
     constexpr DrawState combine(std::uint8_t ownOpacity, const Color3B& ownColor) const {
-        return {mul(opacity, ownOpacity), Color3B(mul(color.r, ownColor.r), mul(color.g, ownColor.g),
-                                                  mul(color.b, ownColor.b))};
+        return {mul(opacity, ownOpacity),
+                Color3B(mul(color.r, ownColor.r), mul(color.g, ownColor.g), mul(color.b, ownColor.b))};
     }
 
     constexpr bool operator==(const DrawState& o) const { return opacity == o.opacity && color == o.color; }

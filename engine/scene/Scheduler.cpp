@@ -17,8 +17,8 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
         return;
     }
     if (target) target->retain();
-    timers_.push_back(std::make_unique<Timer>(Timer{target, key, std::move(callback), std::max(interval, 0.0f),
-                                                    repeat, std::max(delay, 0.0f), paused, false, delay > 0.0f}));
+    timers_.push_back(std::make_unique<Timer>(Timer{target, key, std::move(callback), std::max(interval, 0.0f), repeat,
+                                                    std::max(delay, 0.0f), paused, false, delay > 0.0f}));
 }
 
 void Scheduler::schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key) {

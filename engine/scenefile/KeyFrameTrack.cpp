@@ -16,13 +16,10 @@ struct PropertyName {
 };
 
 constexpr PropertyName kProperties[] = {
-    {"position", KeyFrameTrack::Property::Position, 2},
-    {"scale",    KeyFrameTrack::Property::Scale,    2},
-    {"rotation", KeyFrameTrack::Property::Rotation, 1},
-    {"opacity",  KeyFrameTrack::Property::Opacity,  1},
-    {"color",    KeyFrameTrack::Property::Color,    3},
-    {"visible",  KeyFrameTrack::Property::Visible,  0},
-    {"frame",    KeyFrameTrack::Property::Frame,    0},
+    {"position", KeyFrameTrack::Property::Position, 2}, {"scale", KeyFrameTrack::Property::Scale, 2},
+    {"rotation", KeyFrameTrack::Property::Rotation, 1}, {"opacity", KeyFrameTrack::Property::Opacity, 1},
+    {"color", KeyFrameTrack::Property::Color, 3},       {"visible", KeyFrameTrack::Property::Visible, 0},
+    {"frame", KeyFrameTrack::Property::Frame, 0},
 };
 
 struct EaseName {
@@ -32,41 +29,39 @@ struct EaseName {
 
 constexpr EaseName kEases[] = {
     {"linear", KeyFrameTrack::Ease::Linear},
-    {"in",     KeyFrameTrack::Ease::In},
-    {"out",    KeyFrameTrack::Ease::Out},
-    {"inOut",  KeyFrameTrack::Ease::InOut},
+    {"in", KeyFrameTrack::Ease::In},
+    {"out", KeyFrameTrack::Ease::Out},
+    {"inOut", KeyFrameTrack::Ease::InOut},
 };
 
 // Reads the "value" of one key for `property`; false when it does not have the property's shape.
 bool readValue(const rapidjson::Value& value, KeyFrameTrack::Property property, KeyFrameTrack::Key& key) {
     using P = KeyFrameTrack::Property;
     switch (property) {
-    case P::Position:
-        return JsonFields::toFloats(value, key.value, 2);
-    case P::Scale:
-        if (JsonFields::toFloat(value, key.value[0])) {
-            key.value[1] = key.value[0];
+        case P::Position: return JsonFields::toFloats(value, key.value, 2);
+        case P::Scale:
+            if (JsonFields::toFloat(value, key.value[0])) {
+                key.value[1] = key.value[0];
+                return true;
+            }
+            return JsonFields::toFloats(value, key.value, 2);
+        case P::Rotation: return JsonFields::toFloat(value, key.value[0]);
+        case P::Opacity:
+            return JsonFields::toFloat(value, key.value[0]) && key.value[0] >= 0.0f && key.value[0] <= 255.0f;
+        case P::Color: {
+            Color3B c;
+            if (!JsonFields::toColor(value, c)) return false;
+            key.value[0] = c.r, key.value[1] = c.g, key.value[2] = c.b;
             return true;
         }
-        return JsonFields::toFloats(value, key.value, 2);
-    case P::Rotation:
-        return JsonFields::toFloat(value, key.value[0]);
-    case P::Opacity:
-        return JsonFields::toFloat(value, key.value[0]) && key.value[0] >= 0.0f && key.value[0] <= 255.0f;
-    case P::Color: {
-        Color3B c;
-        if (!JsonFields::toColor(value, c)) return false;
-        key.value[0] = c.r, key.value[1] = c.g, key.value[2] = c.b;
-        return true;
-    }
-    case P::Visible:
-        if (!value.IsBool()) return false;
-        key.flag = value.GetBool();
-        return true;
-    case P::Frame:
-        if (!value.IsString()) return false;
-        key.text.assign(value.GetString(), value.GetStringLength());
-        return true;
+        case P::Visible:
+            if (!value.IsBool()) return false;
+            key.flag = value.GetBool();
+            return true;
+        case P::Frame:
+            if (!value.IsString()) return false;
+            key.text.assign(value.GetString(), value.GetStringLength());
+            return true;
     }
     return false;
 }
@@ -102,10 +97,10 @@ int KeyFrameTrack::componentCount(Property property) {
 
 float KeyFrameTrack::ease(Ease curve, float t) {
     switch (curve) {
-    case Ease::Linear: return t;
-    case Ease::In: return t * t;
-    case Ease::Out: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::InOut: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::Linear: return t;
+        case Ease::In: return t * t;
+        case Ease::Out: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InOut: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
     }
     return t;
 }
@@ -137,7 +132,8 @@ bool KeyFrameTrack::parse(const rapidjson::Value& json, const std::string& conte
         const rapidjson::Value* frame = keyFields.get("frame");
         if (!keyJson.IsObject() || !frame || !frame->IsInt() || frame->GetInt() < 0 || !value ||
             !readValue(*value, property, key)) {
-            log("%s: a key needs a \"frame\" (a whole number >= 0) and a \"value\" of the property's shape; key skipped",
+            log("%s: a key needs a \"frame\" (a whole number >= 0) and a \"value\" of the property's shape; key "
+                "skipped",
                 where.c_str());
             continue;
         }

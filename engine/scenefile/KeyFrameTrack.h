@@ -20,10 +20,10 @@ public:
     struct Key {
         int frame = 0;
         float value[3] = {0.0f, 0.0f, 0.0f};  // numeric properties, componentCount() used
-        bool flag = false;                     // "visible"
-        std::string text;                      // "frame": a sprite-frame name
-        bool tween = true;                     // false: hold until the next key
-        Ease ease = Ease::Linear;              // curve towards the next key
+        bool flag = false;                    // "visible"
+        std::string text;                     // "frame": a sprite-frame name
+        bool tween = true;                    // false: hold until the next key
+        Ease ease = Ease::Linear;             // curve towards the next key
     };
 
     struct Value {

@@ -88,8 +88,8 @@ Node* makeImageView(const JsonFields& f, const std::string&) {
 }
 
 Node* makeButton(const JsonFields& f, const std::string&) {
-    ui::Button* button = ui::Button::create(f.getString("normal", ""), f.getString("pressed", ""),
-                                            f.getString("disabled", ""));
+    ui::Button* button =
+        ui::Button::create(f.getString("normal", ""), f.getString("pressed", ""), f.getString("disabled", ""));
     button->setPressedScale(f.getFloat("pressedScale", ui::Button::DEFAULT_PRESSED_SCALE));
     return button;
 }
@@ -132,17 +132,17 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"Node",         makeNode},
-    {"Sprite",       makeSprite},
+    {"Node", makeNode},
+    {"Sprite", makeSprite},
     {"Scale9Sprite", makeScale9Sprite},
     {"ClippingNode", makeClippingNode},
-    {"ImageView",    makeImageView},
-    {"Button",       makeButton},
-    {"TextBMFont",   makeTextBMFont},
-    {"LoadingBar",   makeLoadingBar},
-    {"PageView",     makePageView},
-    {"Layout",       makeLayout},
-    {"Panel",        makeLayout},
+    {"ImageView", makeImageView},
+    {"Button", makeButton},
+    {"TextBMFont", makeTextBMFont},
+    {"LoadingBar", makeLoadingBar},
+    {"PageView", makePageView},
+    {"Layout", makeLayout},
+    {"Panel", makeLayout},
 };
 
 void applyCommon(Node* node, const JsonFields& f) {
@@ -218,7 +218,8 @@ Node* buildNode(const rapidjson::Value& json, const std::string& file) {
         }
     if (pageView && f.has("currentPage")) {
         int page = f.getInt("currentPage", 0, 0, INT_MAX);
-        if (page >= static_cast<int>(pageView->getPageCount())) log("%s: \"currentPage\" %d has no page; showing page 0", context.c_str(), page);
+        if (page >= static_cast<int>(pageView->getPageCount()))
+            log("%s: \"currentPage\" %d has no page; showing page 0", context.c_str(), page);
         else pageView->setCurrentPageIndex(page);
     }
     return node;
@@ -254,7 +255,8 @@ bool checkTopLevel(const rapidjson::Value& document, const std::string& file) {
     JsonFields top(document, file);
     int version = top.getInt("version", SceneLoader::FORMAT_VERSION, INT_MIN, INT_MAX);
     if (version != SceneLoader::FORMAT_VERSION)
-        log("SceneLoader: \"%s\" has version %d; read as version %d", file.c_str(), version, SceneLoader::FORMAT_VERSION);
+        log("SceneLoader: \"%s\" has version %d; read as version %d", file.c_str(), version,
+            SceneLoader::FORMAT_VERSION);
     return true;
 }
 

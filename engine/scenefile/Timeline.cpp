@@ -99,15 +99,13 @@ Timeline* Timeline::createFromJson(const rapidjson::Value* json, const std::stri
     }
     for (BoundEvent& event : events) {
         if (event.frame.getFrameIndex() > timeline->duration_)
-            log("%s: event \"%s\" lies after the last frame %d; skipped", where.c_str(),
-                event.frame.getEvent().c_str(), timeline->duration_);
-        else
-            timeline->events_.push_back(std::move(event));
+            log("%s: event \"%s\" lies after the last frame %d; skipped", where.c_str(), event.frame.getEvent().c_str(),
+                timeline->duration_);
+        else timeline->events_.push_back(std::move(event));
     }
-    std::stable_sort(timeline->events_.begin(), timeline->events_.end(),
-                     [](const BoundEvent& a, const BoundEvent& b) {
-                         return a.frame.getFrameIndex() < b.frame.getFrameIndex();
-                     });
+    std::stable_sort(timeline->events_.begin(), timeline->events_.end(), [](const BoundEvent& a, const BoundEvent& b) {
+        return a.frame.getFrameIndex() < b.frame.getFrameIndex();
+    });
 
     if (const rapidjson::Value* autoPlay = fields.get("autoPlay")) {
         if (autoPlay->IsBool()) {
@@ -292,26 +290,26 @@ void Timeline::applyTrack(BoundTrack& bound, float frame) {
     Node* node = bound.node.get();
     KeyFrameTrack::Value v = bound.track.valueAt(frame);
     switch (bound.track.property()) {
-    case KeyFrameTrack::Property::Position: node->setPosition(v.value[0], v.value[1]); break;
-    case KeyFrameTrack::Property::Scale: node->setScaleX(v.value[0]), node->setScaleY(v.value[1]); break;
-    case KeyFrameTrack::Property::Rotation: node->setRotation(v.value[0]); break;
-    case KeyFrameTrack::Property::Opacity: node->setOpacity(toByte(v.value[0])); break;
-    case KeyFrameTrack::Property::Color:
-        node->setColor(Color3B(toByte(v.value[0]), toByte(v.value[1]), toByte(v.value[2])));
-        break;
-    case KeyFrameTrack::Property::Visible: node->setVisible(v.flag); break;
-    case KeyFrameTrack::Property::Frame:
-        if (v.text == bound.appliedText) break;  // setting a frame again would only redo the work
-        bound.appliedText = v.text;
-        if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
-            image->loadTexture(*v.text);
-        } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            if (SpriteFrame* spriteFrame = SpriteFrameCache::getInstance().getSpriteFrameByName(*v.text))
-                sprite->setSpriteFrame(spriteFrame);
-        } else {
-            log("Timeline: node \"%s\" shows no picture; its frame track does nothing", node->getName().c_str());
-        }
-        break;
+        case KeyFrameTrack::Property::Position: node->setPosition(v.value[0], v.value[1]); break;
+        case KeyFrameTrack::Property::Scale: node->setScaleX(v.value[0]), node->setScaleY(v.value[1]); break;
+        case KeyFrameTrack::Property::Rotation: node->setRotation(v.value[0]); break;
+        case KeyFrameTrack::Property::Opacity: node->setOpacity(toByte(v.value[0])); break;
+        case KeyFrameTrack::Property::Color:
+            node->setColor(Color3B(toByte(v.value[0]), toByte(v.value[1]), toByte(v.value[2])));
+            break;
+        case KeyFrameTrack::Property::Visible: node->setVisible(v.flag); break;
+        case KeyFrameTrack::Property::Frame:
+            if (v.text == bound.appliedText) break;  // setting a frame again would only redo the work
+            bound.appliedText = v.text;
+            if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
+                image->loadTexture(*v.text);
+            } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+                if (SpriteFrame* spriteFrame = SpriteFrameCache::getInstance().getSpriteFrameByName(*v.text))
+                    sprite->setSpriteFrame(spriteFrame);
+            } else {
+                log("Timeline: node \"%s\" shows no picture; its frame track does nothing", node->getName().c_str());
+            }
+            break;
     }
 }
 

@@ -63,10 +63,10 @@ void Button::visit(Renderer* renderer, const AffineTransform& parentToWorld, con
     // Held: the whole button shrinks about its centre (in the parent's space), pictures and all.
     const Size& size = getContentSize();
     Vec2 centre = getNodeToParentTransform().apply({size.width / 2, size.height / 2});
-    AffineTransform zoom = AffineTransform::concat(
-        AffineTransform::translation(centre.x, centre.y),
-        AffineTransform::concat(AffineTransform{pressedScale_, 0, 0, pressedScale_, 0, 0},
-                                AffineTransform::translation(-centre.x, -centre.y)));
+    AffineTransform zoom =
+        AffineTransform::concat(AffineTransform::translation(centre.x, centre.y),
+                                AffineTransform::concat(AffineTransform{pressedScale_, 0, 0, pressedScale_, 0, 0},
+                                                        AffineTransform::translation(-centre.x, -centre.y)));
     bool ownPressed = pressed_ && pressed_ != normal_;
     Widget::visit(renderer, AffineTransform::concat(parentToWorld, zoom),
                   ownPressed ? parent : parent.combine(255, PRESSED_COLOR));

@@ -25,7 +25,8 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     itemHeight_ = itemHeight;
     startChar_ = static_cast<unsigned char>(startCharMap);
     if (map_ && (itemWidth <= 0 || itemHeight <= 0)) {
-        log("TextAtlas: \"%s\" needs cells of a positive size, not %d x %d", charMapFile.c_str(), itemWidth, itemHeight);
+        log("TextAtlas: \"%s\" needs cells of a positive size, not %d x %d", charMapFile.c_str(), itemWidth,
+            itemHeight);
         map_ = nullptr;
     }
     layoutGlyphs();

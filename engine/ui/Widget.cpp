@@ -53,9 +53,7 @@ void Widget::setEnabled(bool enabled) {
     if (!enabled) highlighted_ = false;
 }
 
-void Widget::setBright(bool bright) {
-    bright_ = bright;
-}
+void Widget::setBright(bool bright) { bright_ = bright; }
 
 void Widget::setHighlighted(bool highlighted) { highlighted_ = highlighted; }
 
@@ -161,8 +159,8 @@ void Widget::visit(Renderer* renderer, const AffineTransform& parentToWorld, con
     }
     AffineTransform toWorld = AffineTransform::concat(parentToWorld, getNodeToParentTransform());
     const Size& size = getContentSize();
-    Vec2 corners[4] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}),
-                       toWorld.apply({size.width, size.height}), toWorld.apply({0, size.height})};
+    Vec2 corners[4] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}), toWorld.apply({size.width, size.height}),
+                       toWorld.apply({0, size.height})};
     renderer->pushClip(ClipRegion::insideQuad(corners));
     Node::visit(renderer, parentToWorld, state);
     renderer->popClip();

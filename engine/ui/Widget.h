@@ -11,7 +11,8 @@
 // disabled or hidden while a touch is held ends it as cancelled.
 //
 // Looks: a widget that is not bright draws its subtree dimmed (Button shows its disabled picture
-// instead); a widget that clips its children draws its subtree only inside its rectangle. Listeners are called with the widget kept alive for the length of the call.
+// instead); a widget that clips its children draws its subtree only inside its rectangle. Listeners are called with the
+// widget kept alive for the length of the call.
 #pragma once
 
 #include <functional>

@@ -42,9 +42,7 @@ void GameApp::onEnterBackground() { engine::Director::getInstance()->stopAnimati
 
 void GameApp::onEnterForeground() { engine::Director::getInstance()->startAnimation(); }
 
-void GameApp::initContextAttributes() {
-    setContextAttributes(engine::ContextAttributes{8, 8, 8, 8, 24, 8});
-}
+void GameApp::initContextAttributes() { setContextAttributes(engine::ContextAttributes{8, 8, 8, 8, 24, 8}); }
 
 // Start-up order: DataDefine, DataEncode, AndroidEventMgr, PaymentTable, PaymentMgr,
 // PersonalAudioEngine, UserDataMgr (last: the save file it loads needs DataEncode).
@@ -65,12 +63,8 @@ namespace {
 
 // The managers in their shutdown order.
 constexpr void (*kShutdownOrder[])() = {
-    &PaymentMgr::DestroyInstance,
-    &UserDataMgr::DestroyInstance,
-    &DataEncode::DestroyInstance,
-    &PersonalAudioEngine::DestroyInstance,
-    &PaymentTable::DestroyInstance,
-    &DataDefine::DestroyInstance,
+    &PaymentMgr::DestroyInstance,          &UserDataMgr::DestroyInstance,  &DataEncode::DestroyInstance,
+    &PersonalAudioEngine::DestroyInstance, &PaymentTable::DestroyInstance, &DataDefine::DestroyInstance,
     &AndroidEventMgr::DestroyInstance,
 };
 

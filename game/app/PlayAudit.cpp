@@ -18,13 +18,14 @@ void expect(std::vector<std::string>& problems, bool holds, const std::string& w
 
 engine::Vec2 worldPosition(const Alien* alien) {
     const engine::Sprite* sprite = alien->getsprite();
-    return sprite->getParent() ? sprite->getParent()->convertToWorldSpace(sprite->getPosition()) : sprite->getPosition();
+    return sprite->getParent() ? sprite->getParent()->convertToWorldSpace(sprite->getPosition())
+                               : sprite->getPosition();
 }
 
 std::string describe(const Alien* alien, std::size_t index) {
     const engine::Vec2 at = worldPosition(alien);
-    return "alien " + std::to_string(index) + " (type " + std::to_string(alien->getalienData()->AlienType) + ", level " +
-           std::to_string(alien->gettheFieldAlienData().AlienLv) + ", at " + std::to_string(at.x) + ", " +
+    return "alien " + std::to_string(index) + " (type " + std::to_string(alien->getalienData()->AlienType) +
+           ", level " + std::to_string(alien->gettheFieldAlienData().AlienLv) + ", at " + std::to_string(at.x) + ", " +
            std::to_string(at.y) + ")";
 }
 

@@ -14,14 +14,10 @@ struct SoundRow {
 
 // Sound id -> file (the callers of each id are named in SoundId.h).
 constexpr SoundRow kSoundTable[] = {
-    {SoundId::Button, "music/01_Button.ogg"},
-    {SoundId::Cancel, "music/02_Cancel.ogg"},
-    {SoundId::Buy, "music/03_Buy.ogg"},
-    {SoundId::Sell, "music/04_Suck.ogg"},
-    {SoundId::Wall, "music/05_Wall.ogg"},
-    {SoundId::Touch_1, "music/06_Touch_1.ogg"},
-    {SoundId::Touch_2, "music/07_Touch_2.ogg"},
-    {SoundId::QuickTaps, "music/08_AKiTa.ogg"},
+    {SoundId::Button, "music/01_Button.ogg"},   {SoundId::Cancel, "music/02_Cancel.ogg"},
+    {SoundId::Buy, "music/03_Buy.ogg"},         {SoundId::Sell, "music/04_Suck.ogg"},
+    {SoundId::Wall, "music/05_Wall.ogg"},       {SoundId::Touch_1, "music/06_Touch_1.ogg"},
+    {SoundId::Touch_2, "music/07_Touch_2.ogg"}, {SoundId::QuickTaps, "music/08_AKiTa.ogg"},
 };
 
 // Pitch and gain of successive pokes heard: close enough to be one sound, different enough that a

@@ -66,8 +66,8 @@ public:
     // Whether `self` reacting with `partner` can merge on `planet` with `building` at `playerLv`;
     // on true `mixType` receives the merged type, otherwise it is left untouched. Only the
     // reacting alien's recipes and the candidates' conditions count.
-    bool CheckAlienCanMix(const AlienData* self, const AlienData* partner, ePlanetType planet,
-                          eBuildingType building, eAlienType& mixType, int playerLv) const;
+    bool CheckAlienCanMix(const AlienData* self, const AlienData* partner, ePlanetType planet, eBuildingType building,
+                          eAlienType& mixType, int playerLv) const;
     // The type of the new alien a split of `type` produces.
     eAlienType GetRandomAlienSynthesisType(eAlienType type) const;
     // How many reactions to replay for `seconds` spent away.

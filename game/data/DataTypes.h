@@ -181,8 +181,8 @@ struct AlienData {
     // Conditions under which a merge may produce this type; the value 9 admits any.
     std::vector<ePlanetType> NeedPlanetType;
     std::vector<eBuildingType> NeedBuildingType;
-    int SellValue;  // coins and experience of one sale, before the level's rate
-    int Mass;       // physics mass at scale 1
+    int SellValue;              // coins and experience of one sale, before the level's rate
+    int Mass;                   // physics mass at scale 1
     std::string AchievementID;  // unlocked when the type is first obtained; empty for none
     int MixRate;                // merge chance in percent
     int NeedPlayerLv;           // lowest player level at which a merge may produce this type
@@ -197,9 +197,9 @@ struct AlienActionRateData {
 // The growth table; index 0 to 4 stands for alien levels 1 to 5.
 struct AlienGrowingUpData {
     std::array<float, 5> LvScale{};
-    std::array<float, 5> ExpRate{};        // read back truncated to an integer
-    std::array<int, 5> GrowingUpTime{};    // seconds of nourished time before a reaction
-    int DeadTime = 0;                      // seconds without nutrient before an alien dies
+    std::array<float, 5> ExpRate{};                                 // read back truncated to an integer
+    std::array<int, 5> GrowingUpTime{};                             // seconds of nourished time before a reaction
+    int DeadTime = 0;                                               // seconds without nutrient before an alien dies
     std::map<int, std::vector<AlienActionRateData>> ActionRateMap;  // alien level -> weights
 };
 
@@ -294,6 +294,6 @@ struct AlienAtlasData {
     std::string Condition3PicName;  // other
     std::string UnknowPicName;
     std::vector<std::string> DescriptionPicName;  // three lines of description
-    int SellValue;     // the value shown, which may differ from the catalogue's
-    int NeedPlayerLv;  // the development level shown
+    int SellValue;                                // the value shown, which may differ from the catalogue's
+    int NeedPlayerLv;                             // the development level shown
 };

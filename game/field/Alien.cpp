@@ -18,17 +18,19 @@ namespace {
 // Turn angle (clockwise degrees) per screen direction; any other value stands upright.
 float rotationFor(eScreenDirection direction) {
     switch (direction) {
-    case eScreenDirection_Up: return 180.0f;
-    case eScreenDirection_Down: return 0.0f;
-    case eScreenDirection_Left: return 90.0f;
-    case eScreenDirection_Right: return -90.0f;
+        case eScreenDirection_Up: return 180.0f;
+        case eScreenDirection_Down: return 0.0f;
+        case eScreenDirection_Left: return 90.0f;
+        case eScreenDirection_Right: return -90.0f;
     }
     return 0.0f;
 }
 
 }  // namespace
 
-Alien* Alien::create(TheFieldAlienData theFieldAlienData, const AlienData* alienData) { return engine::create<Alien>(theFieldAlienData, alienData); }
+Alien* Alien::create(TheFieldAlienData theFieldAlienData, const AlienData* alienData) {
+    return engine::create<Alien>(theFieldAlienData, alienData);
+}
 
 Alien::~Alien() {
     if (engine::PhysicsBody* body = m_sprite ? m_sprite->getPhysicsBody() : nullptr) body->setOwner(nullptr);
@@ -87,7 +89,8 @@ void Alien::ReSetPhysicsBody() {
 void Alien::RefreshMass() {
     engine::PhysicsBody* body = m_sprite ? m_sprite->getPhysicsBody() : nullptr;
     if (!body || !m_alienData) return;
-    float mass = static_cast<float>(m_alienData->Mass) * DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
+    float mass =
+        static_cast<float>(m_alienData->Mass) * DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
     if (mass > 0.0f) body->addMass(mass - body->getMass());
 }
 
@@ -132,9 +135,8 @@ void Alien::OnTouch() {
     float s = DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
     float big = static_cast<float>(static_cast<double>(s) * 1.3);
     engine::Action* wobble = engine::Sequence::create(
-        engine::Repeat::create(engine::Sequence::create(engine::ScaleTo::create(0.1f, big, s),
-                                                        engine::ScaleTo::create(0.1f, s, big)),
-                               3),
+        engine::Repeat::create(
+            engine::Sequence::create(engine::ScaleTo::create(0.1f, big, s), engine::ScaleTo::create(0.1f, s, big)), 3),
         engine::ScaleTo::create(0.1f, s));
     wobble->setTag(kWobbleActionTag);
     m_sprite->runAction(wobble);
@@ -145,9 +147,9 @@ void Alien::Pop() {
     m_sprite->stopActionByTag(kPopActionTag);
     float s = DataDefine::GetInstance()->GetLvScale(m_theFieldAlienData.AlienLv);
     m_sprite->setScale(s * 0.7f);
-    engine::Action* pop = engine::Sequence::create(engine::ScaleTo::create(0.1f, s * 1.45f),
-                                                   engine::ScaleTo::create(0.08f, s * 0.9f),
-                                                   engine::ScaleTo::create(0.07f, s));
+    engine::Action* pop =
+        engine::Sequence::create(engine::ScaleTo::create(0.1f, s * 1.45f), engine::ScaleTo::create(0.08f, s * 0.9f),
+                                 engine::ScaleTo::create(0.07f, s));
     pop->setTag(kPopActionTag);
     m_sprite->runAction(pop);
 }
@@ -155,7 +157,8 @@ void Alien::Pop() {
 bool Alien::AddTimeAge(int seconds) {
     if (isDead()) return false;
     m_theFieldAlienData.HaveNutrientTime = SaturatingAdd(m_theFieldAlienData.HaveNutrientTime, seconds);
-    if (m_theFieldAlienData.HaveNutrientTime >= DataDefine::GetInstance()->GetGrowingUpTime(m_theFieldAlienData.AlienLv))
+    if (m_theFieldAlienData.HaveNutrientTime >=
+        DataDefine::GetInstance()->GetGrowingUpTime(m_theFieldAlienData.AlienLv))
         m_CanChgState = true;
     return m_CanChgState;
 }

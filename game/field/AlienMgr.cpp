@@ -260,49 +260,51 @@ void AlienMgr::AlienAction(eHitType hitType, Alien* alien, Alien* partner) {
                                                     m_BulidingType, mixType, playerLv);
     // A new player's small field splits its big aliens without a draw.
     bool splitAtOnce = playerLv == 1 && m_AlienVec.size() <= 5 && levelOf(alien) > 3;
-    eAlienAction action = splitAtOnce ? eAlienAction_Split : data->GetRandomAlienAction(hitType, levelOf(alien), canMix);
+    eAlienAction action =
+        splitAtOnce ? eAlienAction_Split : data->GetRandomAlienAction(hitType, levelOf(alien), canMix);
 
     switch (action) {
-    case eAlienAction_Grow: {
-        int before = GetAlienArea(levelOf(alien));
-        alien->SetLv(levelOf(alien) + 1);
-        m_AllAlienTotalArea += GetAlienArea(levelOf(alien)) - before;
-        alien->setCanChgState(false);
-        alien->SetPhysicsMaterial(materialForTotal());
-        ApplyFieldFullness();
-        ShowAlienActionSprite(eAlienAction_Grow, alien->getsprite()->getPosition());
-        break;
-    }
-    case eAlienAction_Split: {
-        if (!splitAtOnce && m_AlienVec.size() >= static_cast<std::size_t>(kSplitCrowdLimit)) return;
-        if (levelOf(alien) > 1) {
+        case eAlienAction_Grow: {
             int before = GetAlienArea(levelOf(alien));
-            alien->SetLv(levelOf(alien) - 1);
+            alien->SetLv(levelOf(alien) + 1);
             m_AllAlienTotalArea += GetAlienArea(levelOf(alien)) - before;
+            alien->setCanChgState(false);
             alien->SetPhysicsMaterial(materialForTotal());
+            ApplyFieldFullness();
+            ShowAlienActionSprite(eAlienAction_Grow, alien->getsprite()->getPosition());
+            break;
         }
-        eAlienType childType = data->GetRandomAlienSynthesisType(type);
-        Alien* child = AddAlien(TheFieldAlienData(), data->GetAlienData(childType), alien->getsprite()->getPosition());
-        alien->setCanChgState(false);
-        ShowAlienActionSprite(eAlienAction_Split, alien->getsprite()->getPosition());
-        PopAlien(alien);
-        PopAlien(child);
-        break;
-    }
-    case eAlienAction_Mix: {
-        if (!partner) return;
-        // The merged type's merge chance is drawn for and not used: the merge always happens.
-        const AlienData* mixed = data->GetAlienData(mixType);
-        if (mixed && mixed->MixRate <= 99) GameRandom::draw();
-        int before = GetAlienArea(levelOf(alien));
-        alien->ResetAlien(mixed, 1);
-        alien->SetPhysicsMaterial(materialForTotal());
-        m_AllAlienTotalArea += GetAlienArea(1) - before;
-        DestroyAlien(partner);
-        ShowAlienActionSprite(eAlienAction_Mix, alien->getsprite()->getPosition());
-        PopAlien(alien);
-        break;
-    }
+        case eAlienAction_Split: {
+            if (!splitAtOnce && m_AlienVec.size() >= static_cast<std::size_t>(kSplitCrowdLimit)) return;
+            if (levelOf(alien) > 1) {
+                int before = GetAlienArea(levelOf(alien));
+                alien->SetLv(levelOf(alien) - 1);
+                m_AllAlienTotalArea += GetAlienArea(levelOf(alien)) - before;
+                alien->SetPhysicsMaterial(materialForTotal());
+            }
+            eAlienType childType = data->GetRandomAlienSynthesisType(type);
+            Alien* child =
+                AddAlien(TheFieldAlienData(), data->GetAlienData(childType), alien->getsprite()->getPosition());
+            alien->setCanChgState(false);
+            ShowAlienActionSprite(eAlienAction_Split, alien->getsprite()->getPosition());
+            PopAlien(alien);
+            PopAlien(child);
+            break;
+        }
+        case eAlienAction_Mix: {
+            if (!partner) return;
+            // The merged type's merge chance is drawn for and not used: the merge always happens.
+            const AlienData* mixed = data->GetAlienData(mixType);
+            if (mixed && mixed->MixRate <= 99) GameRandom::draw();
+            int before = GetAlienArea(levelOf(alien));
+            alien->ResetAlien(mixed, 1);
+            alien->SetPhysicsMaterial(materialForTotal());
+            m_AllAlienTotalArea += GetAlienArea(1) - before;
+            DestroyAlien(partner);
+            ShowAlienActionSprite(eAlienAction_Mix, alien->getsprite()->getPosition());
+            PopAlien(alien);
+            break;
+        }
     }
     if (m_HaveCanChgStateCount > 0) --m_HaveCanChgStateCount;
 }

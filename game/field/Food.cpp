@@ -20,7 +20,8 @@ Food::~Food() {
 
 bool Food::init(const FoodData* foodData) {
     m_foodData = foodData;
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { addBody(); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { addBody(); })));
     return true;
 }
 

@@ -39,12 +39,8 @@ inline constexpr const char* OwnSixBuildings = "achievement_own_six_buildings";
 
 // A complete collection series k (1 to 7) is at index k - 1.
 inline constexpr std::array<const char*, 7> CollectionSeries = {
-    "achievement_collection_series_1",
-    "achievement_collection_series_2",
-    "achievement_collection_series_3",
-    "achievement_collection_series_4",
-    "achievement_collection_series_5",
-    "achievement_collection_series_6",
+    "achievement_collection_series_1", "achievement_collection_series_2", "achievement_collection_series_3",
+    "achievement_collection_series_4", "achievement_collection_series_5", "achievement_collection_series_6",
     "achievement_collection_series_7",
 };
 

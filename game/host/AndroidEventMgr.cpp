@@ -58,18 +58,10 @@ void AndroidEventMgr::ReceiveHostMessage(int type, const std::string& text) {
 
 void AndroidEventMgr::HandleHostMessage(int type, const std::string& text) {
     switch (type) {
-        case FromAndroidEvent_SignedIn:
-            SetSignInState(true);
-            break;
-        case FromAndroidEvent_SignedOut:
-            SetSignInState(false);
-            break;
-        case FromAndroidEvent_ResumeGame:
-            engine::Director::getInstance()->resume();
-            break;
-        case FromAndroidEvent_VideoAdsComplete:
-            post(CustomEvents::VideoAdsComplete);
-            break;
+        case FromAndroidEvent_SignedIn: SetSignInState(true); break;
+        case FromAndroidEvent_SignedOut: SetSignInState(false); break;
+        case FromAndroidEvent_ResumeGame: engine::Director::getInstance()->resume(); break;
+        case FromAndroidEvent_VideoAdsComplete: post(CustomEvents::VideoAdsComplete); break;
         case FromAndroidEvent_AddCoin:
             UserDataMgr::GetInstance()->AddCoin(HostTextToInt(text));
             post(CustomEvents::RefreshUI);
@@ -78,18 +70,10 @@ void AndroidEventMgr::HandleHostMessage(int type, const std::string& text) {
             engine::logInfo("AndroidEventMgr Receive Language: %s", text.c_str());
             m_Language = text;
             break;
-        case FromAndroidEvent_HostValue:
-            m_HostValue = HostTextToInt(text);
-            break;
-        case FromAndroidEvent_GiftCode:
-            CheckGiftCode(text);
-            break;
-        case FromAndroidEvent_LevelUpGiveReward:
-            post(CustomEvents::LevelUpGiveReward);
-            break;
-        default:
-            OnEvent(type, text);
-            break;
+        case FromAndroidEvent_HostValue: m_HostValue = HostTextToInt(text); break;
+        case FromAndroidEvent_GiftCode: CheckGiftCode(text); break;
+        case FromAndroidEvent_LevelUpGiveReward: post(CustomEvents::LevelUpGiveReward); break;
+        default: OnEvent(type, text); break;
     }
 }
 
@@ -163,8 +147,7 @@ void AndroidEventMgr::OnRecordEvent(const std::string& eventId, int value) {
     engine::HostLink::current().onRecordEvent(eventId, value);
 }
 
-void AndroidEventMgr::OnGuanKaEvent(const std::string& event, const std::string& missionId,
-                                    const std::string& cause) {
+void AndroidEventMgr::OnGuanKaEvent(const std::string& event, const std::string& missionId, const std::string& cause) {
     engine::logInfo("eventString = %s", event.c_str());
     engine::logInfo("missionId = %s", missionId.c_str());
     engine::logInfo("cause = %s", cause.c_str());

@@ -70,7 +70,8 @@ bool PaymentTable::GetPayData(PayDataItemID item, std::string& productId, float&
         price = static_cast<float>(offer->second.price);
         return true;
     }
-    engine::log("cant find PayInfo currntChannel = %s  ,  itemID = %d", m_CurrentChannel.c_str(), static_cast<int>(item));
+    engine::log("cant find PayInfo currntChannel = %s  ,  itemID = %d", m_CurrentChannel.c_str(),
+                static_cast<int>(item));
     return false;
 }
 

@@ -20,8 +20,8 @@ struct PayInfo {
 // One purchasable pack.
 struct PayData {
     std::vector<PayDataItemID> items;
-    std::string name;                          // key of the pack's display name
-    std::map<std::string, PayInfo> offers;     // channel -> the pack's product there
+    std::string name;                       // key of the pack's display name
+    std::map<std::string, PayInfo> offers;  // channel -> the pack's product there
 };
 
 class PaymentTable final : public Singleton<PaymentTable> {
@@ -33,8 +33,8 @@ public:
     void InitPayData();
     // Adds a pack, or one more channel's offer to an existing pack (keeping its items and name).
     // A second offer for the same pack and channel is refused with a log line.
-    void AddPayData(int sn, std::vector<PayDataItemID> items, const std::string& channel,
-                    const std::string& productId, double price, const std::string& name);
+    void AddPayData(int sn, std::vector<PayDataItemID> items, const std::string& channel, const std::string& productId,
+                    double price, const std::string& name);
     // The product id, price and name key of the pack selling `item` in the current channel.
     bool GetPayData(PayDataItemID item, std::string& productId, float& price, std::string& name) const;
 

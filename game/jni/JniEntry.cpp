@@ -35,7 +35,7 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
 }
 
 extern "C" JNIEXPORT void JNICALL Java_org_appshell_cpp_AppActivity_nativeSendMessageToCPP(JNIEnv* env, jobject,
-                                                                                             jint type, jstring text) {
+                                                                                           jint type, jstring text) {
     std::string message = JniStringToUtf8(env, text);
     try {
         AndroidEventMgr::ReceiveHostMessage(type, message);

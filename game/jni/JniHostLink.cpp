@@ -155,8 +155,8 @@ std::optional<std::string> JniHostLink::getMetaData(const std::string& key) {
     jclass cls = findClass(e, kPlugInClass);
     if (cls == nullptr) return std::nullopt;
     std::optional<std::string> answer;
-    if (jmethodID method = findStaticMethod(e, cls, "GetMetaData",
-                                            "(Landroid/app/Activity;Ljava/lang/String;)Ljava/lang/String;")) {
+    if (jmethodID method =
+            findStaticMethod(e, cls, "GetMetaData", "(Landroid/app/Activity;Ljava/lang/String;)Ljava/lang/String;")) {
         jstring jkey = JniNewString(e, key);
         if (jkey != nullptr) {
             auto value = static_cast<jstring>(e->CallStaticObjectMethod(cls, method, activity_, jkey));

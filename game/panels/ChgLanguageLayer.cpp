@@ -41,7 +41,6 @@ bool ChgLanguageLayer::ShowTick(eLangeage langeage) {
     engine::Sprite* ticks[] = {m_TraditionalChineseTick, m_SimplifiedChineseTick, m_EnglishTick};
     int index = static_cast<int>(langeage);
     if (index < 0 || index >= static_cast<int>(std::size(ticks))) return false;
-    for (int i = 0; i < static_cast<int>(std::size(ticks)); ++i)
-        ticks[i]->setVisible(i == index);
+    for (int i = 0; i < static_cast<int>(std::size(ticks)); ++i) ticks[i]->setVisible(i == index);
     return true;
 }

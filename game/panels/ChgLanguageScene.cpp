@@ -25,16 +25,22 @@ bool ChgLanguageScene::init() {
     setPosition((director->getVisibleSize().width - 720) / 2, 0);
 
     auto* keyboard = engine::EventListenerKeyboard::create();
-    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyPressed(code, event); };
-    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyPressed(code, event);
+    };
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
 
     m_languageLayer = ChgLanguageLayer::Create(DataDefine::GetInstance()->getLangeage());
     if (!m_languageLayer) return false;
     addChild(m_languageLayer);
 
-    SceneBinder::OnTouch(m_languageLayer->getTraditionalChineseBtn(), this, &ChgLanguageScene::OnTraditionalChineseBtnClick);
-    SceneBinder::OnTouch(m_languageLayer->getSimplifiedChineseBtn(), this, &ChgLanguageScene::OnSimplifiedChineseBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getTraditionalChineseBtn(), this,
+                         &ChgLanguageScene::OnTraditionalChineseBtnClick);
+    SceneBinder::OnTouch(m_languageLayer->getSimplifiedChineseBtn(), this,
+                         &ChgLanguageScene::OnSimplifiedChineseBtnClick);
     SceneBinder::OnTouch(m_languageLayer->getEnglishBtn(), this, &ChgLanguageScene::OnEnglishBtnClick);
     SceneBinder::OnTouch(m_languageLayer->getChgLanguageBackBtn(), this, &ChgLanguageScene::OnChgLanguageBackBtnClick);
     return true;
@@ -78,10 +84,8 @@ void ChgLanguageScene::OnChgLanguageBackBtnClick(engine::Ref*, Widget::TouchEven
         for (const char* atlas : kLanguageAtlases[chosen]) cache.addSpriteFramesWithFile(atlas);
 
     AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_ChooseLanguage, std::to_string(chosen));
-    if (GameScene* game = GameScene::create())
-        engine::Director::getInstance()->replaceScene(game);
-    else
-        engine::log("ChgLanguageScene: the game scene could not be made");
+    if (GameScene* game = GameScene::create()) engine::Director::getInstance()->replaceScene(game);
+    else engine::log("ChgLanguageScene: the game scene could not be made");
 }
 
 void ChgLanguageScene::onKeyPressed(engine::EventKeyboard::KeyCode, engine::Event*) {}

@@ -23,9 +23,7 @@ constexpr const char* kUnknownName = "word_03.png";
 // What the info box shows instead of the sell value of a type not yet obtained.
 constexpr const char* kUnknownCoins = "????";
 
-engine::Color3B possessedTint(bool possessed) {
-    return possessed ? engine::Color3B::WHITE : engine::Color3B::BLACK;
-}
+engine::Color3B possessedTint(bool possessed) { return possessed ? engine::Color3B::WHITE : engine::Color3B::BLACK; }
 
 std::string cellName(const char* format, int k) {
     char name[48];
@@ -93,10 +91,10 @@ bool CollectionLayer::init() {
 
     for (int k = 1; k <= kSheetNCellCount; ++k)
         SceneBinder::OnTouch(file.Find<engine::ui::Button>(root, cellName("Alien_N%d_Btn", k)), this,
-             &CollectionLayer::OnAlienInfoNBtnClick);
+                             &CollectionLayer::OnAlienInfoNBtnClick);
     for (int k = 1; k <= kSheetSCellCount; ++k)
         SceneBinder::OnTouch(file.Find<engine::ui::Button>(root, cellName("Alien_S%d_Btn", k)), this,
-             &CollectionLayer::OnAlienInfoSBtnClick);
+                             &CollectionLayer::OnAlienInfoSBtnClick);
     m_SheetNCells = BuildCells(file, 'N', kSheetNCellCount);
     m_SheetSCells = BuildCells(file, 'S', kSheetSCellCount);
 
@@ -202,7 +200,8 @@ void CollectionLayer::ReportCompletePages() const {
         bool complete = true;
         for (eAlienType type : types) complete = complete && user->PossessAlien(type);
         if (complete)
-            AndroidEventMgr::GetInstance()->NotifyUnlockAchievement(AchievementIds::CollectionSeries[page - 1], false, 1);
+            AndroidEventMgr::GetInstance()->NotifyUnlockAchievement(AchievementIds::CollectionSeries[page - 1], false,
+                                                                    1);
     }
 }
 

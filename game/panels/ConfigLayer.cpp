@@ -95,8 +95,7 @@ void ConfigLayer::SetNoticeEnable(bool on) {
 void ConfigLayer::UpdateLogInBtnState() {
     if (AndroidEventMgr::GetInstance()->getIsSignIn())
         m_LogInBtn->loadTextures("Gout_2.png", "Gout_1.png", "Gout_2.png");
-    else
-        m_LogInBtn->loadTextures("Gin_2.png", "Gin_1.png", "Gin_2.png");
+    else m_LogInBtn->loadTextures("Gin_2.png", "Gin_1.png", "Gin_2.png");
 }
 
 void ConfigLayer::onFrameEvent(engine::EventFrame* frame) {
@@ -140,10 +139,8 @@ void ConfigLayer::OnLanguageBtnClick(engine::Ref*, Widget::TouchEventType type) 
     if (auto* game = dynamic_cast<GameScene*>(director->getRunningScene())) game->getgameLayer()->CreditPendingSales();
     director->getEventDispatcher()->dispatchCustomEvent(CustomEvents::SaveData);
     director->getEventDispatcher()->removeAllEventListeners();
-    if (ChgLanguageScene* scene = ChgLanguageScene::create())
-        director->replaceScene(scene);
-    else
-        engine::log("ConfigLayer: the language scene could not be made");
+    if (ChgLanguageScene* scene = ChgLanguageScene::create()) director->replaceScene(scene);
+    else engine::log("ConfigLayer: the language scene could not be made");
     PlaySound(SoundId::Button);
 }
 

@@ -25,22 +25,17 @@ struct ItemPictures {
 };
 const std::map<int, ItemPictures> kItemPictures = {
     // ItemType  picture  name
-    {0, {"coin.png", "txt_reward_coins.png"}},
-    {1, {"Food_01.png", "FoodName_01.png"}},
-    {2, {"Food_02.png", "FoodName_02.png"}},
-    {3, {"Food_03.png", "FoodName_03.png"}},
-    {4, {"Food_04.png", "FoodName_04.png"}},
-    {5, {"Food_05.png", "FoodName_05.png"}},
+    {0, {"coin.png", "txt_reward_coins.png"}}, {1, {"Food_01.png", "FoodName_01.png"}},
+    {2, {"Food_02.png", "FoodName_02.png"}},   {3, {"Food_03.png", "FoodName_03.png"}},
+    {4, {"Food_04.png", "FoodName_04.png"}},   {5, {"Food_05.png", "FoodName_05.png"}},
     {6, {"Food_06.png", "empty.png"}},
 };
 
 // The host request that precedes a reward paid after the host's answer.
 const std::map<int, ToAndroidEvent> kHostRequests = {
     // GetType  message
-    {2, ToAndroidEvent_LevelUpRewardType2},
-    {3, ToAndroidEvent_LevelUpRewardType3},
-    {4, ToAndroidEvent_LevelUpRewardType4},
-    {5, ToAndroidEvent_LevelUpRewardType5},
+    {2, ToAndroidEvent_LevelUpRewardType2}, {3, ToAndroidEvent_LevelUpRewardType3},
+    {4, ToAndroidEvent_LevelUpRewardType4}, {5, ToAndroidEvent_LevelUpRewardType5},
     {6, ToAndroidEvent_LevelUpRewardType6},
 };
 
@@ -111,10 +106,8 @@ void LevelUpLayer::GiveReward() {
     if (!isVisible()) return;
     UserDataMgr* user = UserDataMgr::GetInstance();
     if (const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(m_LevelUpRewardIndex)) {
-        if (reward->ItemType == 0)
-            user->AddCoin(reward->Num);
-        else if (reward->ItemType >= 1 && reward->ItemType <= 6)
-            user->AddFoodNum(reward->ItemType, reward->Num);
+        if (reward->ItemType == 0) user->AddCoin(reward->Num);
+        else if (reward->ItemType >= 1 && reward->ItemType <= 6) user->AddFoodNum(reward->ItemType, reward->Num);
     }
     setVisible(false);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::RefreshUI);

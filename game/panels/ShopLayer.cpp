@@ -94,38 +94,58 @@ ShopLayer::~ShopLayer() { NotifyUnRegediter(); }
 
 ShopLayer::PlaceTab ShopLayer::PlanetTab() {
     UserDataMgr* user = UserDataMgr::GetInstance();
-    return PlaceTab{
-        "Planet", "buy planet", m_PlanetNode, m_PlanetInfo, m_PlanetInfoBuyBtn, m_PlanetInfoUseBtn, m_PlanetNoneGemPic,
-        m_PlanetCoinBarNode, &m_PlanetNoneGemPicReset, &m_PlanetInfoNodes, m_PlanetSlots, m_SelectedPlanet,
-        user->getUsingPlanet(), AchievementIds::OwnThreePlanets, AchievementIds::OwnSixPlanets,
-        [](int key) { return PlaceRow::Of(DataDefine::GetInstance()->GetShopData_Planet(key)); },
-        [user](int key) { return user->PossessPlanet(static_cast<ePlanetType>(key)); },
-        [user](int key) { user->AddPlanetData(static_cast<ePlanetType>(key)); },
-        [user] { return user->GetPlanetData().size(); },
-        [this](int key) {
-            if (auto* scene = dynamic_cast<GameScene*>(getParent()))
-                scene->ChgPlanet(static_cast<ePlanetType>(key));
-            else
-                engine::log("ShopLayer: no game scene to change the planet in");
-        }};
+    return PlaceTab{"Planet",
+                    "buy planet",
+                    m_PlanetNode,
+                    m_PlanetInfo,
+                    m_PlanetInfoBuyBtn,
+                    m_PlanetInfoUseBtn,
+                    m_PlanetNoneGemPic,
+                    m_PlanetCoinBarNode,
+                    &m_PlanetNoneGemPicReset,
+                    &m_PlanetInfoNodes,
+                    m_PlanetSlots,
+                    m_SelectedPlanet,
+                    user->getUsingPlanet(),
+                    AchievementIds::OwnThreePlanets,
+                    AchievementIds::OwnSixPlanets,
+                    [](int key) { return PlaceRow::Of(DataDefine::GetInstance()->GetShopData_Planet(key)); },
+                    [user](int key) { return user->PossessPlanet(static_cast<ePlanetType>(key)); },
+                    [user](int key) { user->AddPlanetData(static_cast<ePlanetType>(key)); },
+                    [user] { return user->GetPlanetData().size(); },
+                    [this](int key) {
+                        if (auto* scene = dynamic_cast<GameScene*>(getParent()))
+                            scene->ChgPlanet(static_cast<ePlanetType>(key));
+                        else engine::log("ShopLayer: no game scene to change the planet in");
+                    }};
 }
 
 ShopLayer::PlaceTab ShopLayer::BuildTab() {
     UserDataMgr* user = UserDataMgr::GetInstance();
-    return PlaceTab{
-        "Build", "buy build", m_BuildNode, m_BuildInfo, m_BuildInfoBuyBtn, m_BuildInfoUseBtn, m_BuildNoneGemPic,
-        m_BuildCoinBarNode, &m_BuildNoneGemPicReset, &m_BuildInfoNodes, m_BuildSlots, m_SelectedBuild,
-        user->getUsingBuilding(), AchievementIds::OwnThreeBuildings, AchievementIds::OwnSixBuildings,
-        [](int key) { return PlaceRow::Of(DataDefine::GetInstance()->GetShopData_Build(key)); },
-        [user](int key) { return user->PossessBuilding(static_cast<eBuildingType>(key)); },
-        [user](int key) { user->AddBuildingData(static_cast<eBuildingType>(key)); },
-        [user] { return user->GetBuildingData().size(); },
-        [this](int key) {
-            if (auto* scene = dynamic_cast<GameScene*>(getParent()))
-                scene->ChgBuliding(static_cast<eBuildingType>(key));
-            else
-                engine::log("ShopLayer: no game scene to change the building in");
-        }};
+    return PlaceTab{"Build",
+                    "buy build",
+                    m_BuildNode,
+                    m_BuildInfo,
+                    m_BuildInfoBuyBtn,
+                    m_BuildInfoUseBtn,
+                    m_BuildNoneGemPic,
+                    m_BuildCoinBarNode,
+                    &m_BuildNoneGemPicReset,
+                    &m_BuildInfoNodes,
+                    m_BuildSlots,
+                    m_SelectedBuild,
+                    user->getUsingBuilding(),
+                    AchievementIds::OwnThreeBuildings,
+                    AchievementIds::OwnSixBuildings,
+                    [](int key) { return PlaceRow::Of(DataDefine::GetInstance()->GetShopData_Build(key)); },
+                    [user](int key) { return user->PossessBuilding(static_cast<eBuildingType>(key)); },
+                    [user](int key) { user->AddBuildingData(static_cast<eBuildingType>(key)); },
+                    [user] { return user->GetBuildingData().size(); },
+                    [this](int key) {
+                        if (auto* scene = dynamic_cast<GameScene*>(getParent()))
+                            scene->ChgBuliding(static_cast<eBuildingType>(key));
+                        else engine::log("ShopLayer: no game scene to change the building in");
+                    }};
 }
 
 bool ShopLayer::init() {
@@ -270,7 +290,8 @@ void ShopLayer::BindPlaceTab(SceneBinder& file, const PlaceTab& tab,
                                  file.Find<engine::Node>(slot, "Use"), file.Find<engine::Node>(slot, "Have")};
         std::optional<PlaceRow> row = tab.Row(k);
         if (!row) continue;
-        (file.Find<engine::Sprite>(tab.TabNode, numbered((prefix + "%dIcon").c_str(), n)))->setSpriteFrame(*row->PicName);
+        (file.Find<engine::Sprite>(tab.TabNode, numbered((prefix + "%dIcon").c_str(), n)))
+            ->setSpriteFrame(*row->PicName);
         setText(file.Find<TextBMFont>(tab.TabNode, numbered((prefix + "%dGemLabel").c_str(), n)), row->Price);
         setText(file.Find<TextBMFont>(tab.TabNode, numbered("LevelLabel%d", n)), row->NeedPlayerLv);
     }

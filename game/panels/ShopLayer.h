@@ -191,8 +191,7 @@ private:
     struct PlaceRow;
     struct PlaceTab;
 
-    void BindPlaceTab(SceneBinder& file, const PlaceTab& tab,
-                      void (ShopLayer::*handler)(engine::Ref*, TouchEventType));
+    void BindPlaceTab(SceneBinder& file, const PlaceTab& tab, void (ShopLayer::*handler)(engine::Ref*, TouchEventType));
     void BindInfo(SceneBinder& file, engine::Node* info, const char* pic, const char* name, const char* condition,
                   InfoNodes& nodes);
     void SelectTab(engine::Node* node, engine::ui::PageView* pageView, engine::ui::Button* tagButton);

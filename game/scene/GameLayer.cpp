@@ -116,9 +116,9 @@ bool GameLayer::init() {
     auto refresh = [this] { RefreshUi(); };
     MessageBox = std::make_unique<HudMessageBox>(messageBox);
     FoodList = std::make_unique<HudFoodList>(foodList, alienMgr, TopPos.y, refresh);
-    Energy = std::make_unique<HudEnergy>(energyList, energyChange, this,
-                                         HudEnergy::HudWidgets{EnergyBar, EnergyTimeLable}, alienMgr, *MessageBox,
-                                         *FoodList, refresh);
+    Energy =
+        std::make_unique<HudEnergy>(energyList, energyChange, this, HudEnergy::HudWidgets{EnergyBar, EnergyTimeLable},
+                                    alienMgr, *MessageBox, *FoodList, refresh);
     Energy->InitEnergyTime();
     Selling = std::make_unique<HudSelling>(
         sell, this, HudSelling::HudWidgets{FoodBtn, EnergyMainBtn, LevelBarBox, LevelBar, CoinLable, AtlasNewIcon},
@@ -131,8 +131,8 @@ bool GameLayer::init() {
     SceneBinder::OnClick(FoodBtn, this, &GameLayer::OnFoodMainBtnClick);
     SceneBinder::OnClick(EnergyMainBtn, Energy.get(), &HudEnergy::OnMainBtnClick);
 
-    Guide = std::make_unique<HudGuide>(this, alienMgr, *Energy, *Selling, [this] { OnSeedBtnClick(nullptr); },
-                                       refresh);
+    Guide = std::make_unique<HudGuide>(
+        this, alienMgr, *Energy, *Selling, [this] { OnSeedBtnClick(nullptr); }, refresh);
     if (!user->getAlreadyNewPlayerTech()) Guide->BuildNewPlayerGuide();
     if (!user->getAlreadyGetAlienTech()) Guide->BuildWorldFullGuide();
 

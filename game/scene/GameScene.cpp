@@ -111,8 +111,12 @@ bool GameScene::init() {
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     auto* keyboard = engine::EventListenerKeyboard::create();
-    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
-    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyPressed(code, event); };
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyPressed(code, event);
+    };
 
     auto* contact = engine::PhysicsContactListener::create();
     contact->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
@@ -277,7 +281,8 @@ void GameScene::OnLevelUpGiveReward(engine::EventCustom*) {
 void GameScene::OnGetNewAlien(engine::EventCustom* event) {
     SendToHost(ToAndroidEvent_GetNewAlien);
     const auto* alien = static_cast<const AlienData*>(event->getUserData());
-    if (alien != nullptr && m_CollectionLayer != nullptr) m_CollectionLayer->SetAtlasCellGet(alien->AlienType, alien->IsSheetS);
+    if (alien != nullptr && m_CollectionLayer != nullptr)
+        m_CollectionLayer->SetAtlasCellGet(alien->AlienType, alien->IsSheetS);
 }
 
 void GameScene::OnSignInStateChange(engine::EventCustom*) {
@@ -409,16 +414,11 @@ void GameScene::SetGravity(eScreenDirection direction) {
 void GameScene::onAcceleration(engine::Acceleration* acceleration, engine::Event*) {
     const double threshold = kTiltThreshold;
     int direction;
-    if (acceleration->x >= threshold)
-        direction = eScreenDirection_Right;
-    else if (acceleration->x <= -threshold)
-        direction = eScreenDirection_Left;
-    else if (acceleration->y <= -threshold)
-        direction = eScreenDirection_Down;
-    else if (acceleration->y >= threshold)
-        direction = eScreenDirection_Up;
-    else
-        return;
+    if (acceleration->x >= threshold) direction = eScreenDirection_Right;
+    else if (acceleration->x <= -threshold) direction = eScreenDirection_Left;
+    else if (acceleration->y <= -threshold) direction = eScreenDirection_Down;
+    else if (acceleration->y >= threshold) direction = eScreenDirection_Up;
+    else return;
     if (direction != m_ScreenDirection) SetGravity(static_cast<eScreenDirection>(direction));
 }
 
@@ -443,10 +443,8 @@ bool GameScene::onCollisionContactBeginPre(engine::PhysicsContact& contact, engi
     if (engine::PhysicsBody* mover = IsKind(a, kAlienCategory) ? a : IsKind(b, kAlienCategory) ? b : nullptr) {
         if (Alien* alien = AlienOf(mover); alien != nullptr && alien->getsprite() != nullptr) {
             const float vx = mover->getVelocity().x;
-            if (vx > 20.0f)
-                alien->getsprite()->setFlippedX(true);
-            else if (vx < -20.0f)
-                alien->getsprite()->setFlippedX(false);
+            if (vx > 20.0f) alien->getsprite()->setFlippedX(true);
+            else if (vx < -20.0f) alien->getsprite()->setFlippedX(false);
         }
     }
 
@@ -472,10 +470,8 @@ bool GameScene::onCollisionContactBeginPre(engine::PhysicsContact& contact, engi
         Alien* alienA = AlienOf(a);
         Alien* alienB = AlienOf(b);
         if (alienA == nullptr || alienB == nullptr) return true;
-        if (alienA->getCanChgState())
-            alienMgr->AlienAction(eHitType_Alien, alienA, alienB);
-        else if (alienB->getCanChgState())
-            alienMgr->AlienAction(eHitType_Alien, alienB, alienA);
+        if (alienA->getCanChgState()) alienMgr->AlienAction(eHitType_Alien, alienA, alienB);
+        else if (alienB->getCanChgState()) alienMgr->AlienAction(eHitType_Alien, alienB, alienA);
         return true;
     }
     engine::PhysicsBody* alienBody = IsKind(a, kAlienCategory) && IsKind(b, kWallCategory)   ? a

@@ -35,8 +35,7 @@ int NotNegative(long long seconds) { return static_cast<int>(std::clamp<long lon
 }  // namespace
 
 HudEnergy::HudEnergy(SceneBinder& listFile, SceneBinder& changeFile, engine::Node* owner, HudWidgets hud,
-                     AlienMgr* field, HudMessageBox& messages, const HudFoodList& foods,
-                     std::function<void()> refresh)
+                     AlienMgr* field, HudMessageBox& messages, const HudFoodList& foods, std::function<void()> refresh)
     : Owner(owner),
       Hud(hud),
       Field(field),
@@ -83,10 +82,8 @@ void HudEnergy::UseEnergy(EnergyData energy) {
 
 void HudEnergy::InitEnergyTime() {
     UserDataMgr* user = UserDataMgr::GetInstance();
-    if (user->getEnergyLengthOfTime() != 0 && user->GetEnergyRemainingTime() > 0)
-        StartEnergyTimer();
-    else
-        ShowEnergyTimeZero();
+    if (user->getEnergyLengthOfTime() != 0 && user->GetEnergyRemainingTime() > 0) StartEnergyTimer();
+    else ShowEnergyTimeZero();
 }
 
 void HudEnergy::StartEnergyTimer() {
@@ -149,12 +146,9 @@ void HudEnergy::OnEnergyBtnClick(engine::Ref* sender) {
         if (sender != ItemBtn[static_cast<std::size_t>(i - 1)]) continue;
         const EnergyData* energy = DataDefine::GetInstance()->GetEnergyData(i);
         if (energy == nullptr) return;
-        if (user->getCoin() < energy->Coin)
-            Messages.Show(MsgType_NotEnoughCoin);
-        else if (user->GetEnergyRemainingTime() <= 0)
-            Buy(*energy);
-        else
-            ShowEnergyChangeDialog(energy);
+        if (user->getCoin() < energy->Coin) Messages.Show(MsgType_NotEnoughCoin);
+        else if (user->GetEnergyRemainingTime() <= 0) Buy(*energy);
+        else ShowEnergyChangeDialog(energy);
         return;
     }
 }
@@ -231,15 +225,10 @@ void HudEnergy::OnResume() {
     const long long now = engine::Clock::now();
     const long long remaining =
         static_cast<long long>(user->getEnergyStartTime()) + user->getEnergyLengthOfTime() - now;
-    if (user->getEnergyStartTime() == 0)
-        RestoreFieldClock(Field, false, 0);
-    else if (remaining > 0)
-        RestoreFieldClock(Field, true, NotNegative(now - PauseTime));
-    else
-        RestoreFieldClock(Field, false, NotNegative(-remaining));
+    if (user->getEnergyStartTime() == 0) RestoreFieldClock(Field, false, 0);
+    else if (remaining > 0) RestoreFieldClock(Field, true, NotNegative(now - PauseTime));
+    else RestoreFieldClock(Field, false, NotNegative(-remaining));
 
-    if (user->getEnergyLengthOfTime() != 0 && user->getEnergyStartTime() != 0 && remaining > 0)
-        StartEnergyTimer();
-    else
-        ShowEnergyTimeZero();
+    if (user->getEnergyLengthOfTime() != 0 && user->getEnergyStartTime() != 0 && remaining > 0) StartEnergyTimer();
+    else ShowEnergyTimeZero();
 }

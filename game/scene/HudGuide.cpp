@@ -66,7 +66,8 @@ void HudGuide::BuildNewPlayerGuide() {
     GuideClipper->setInverted(true);
     GuideClipper->setAlphaThreshold(1.0f);
     Owner->addChild(GuideClipper);
-    GuideSpot = engine::Scale9Sprite::createWithSpriteFrameName(kSpotFrame, engine::Rect(kSpotCorner, kSpotCorner, 4, 4));
+    GuideSpot =
+        engine::Scale9Sprite::createWithSpriteFrameName(kSpotFrame, engine::Rect(kSpotCorner, kSpotCorner, 4, 4));
     if (GuideSpot == nullptr) GuideSpot = engine::Scale9Sprite::create();
     Owner->addChild(GuideSpot);
 

@@ -24,8 +24,8 @@ public:
     // The overlays are added to `owner`, which also runs the world-full check. The guide opens
     // `energy`'s list and starts its first period, seeds through `seed`, switches `selling` and
     // redraws the HUD's counts through `refresh`.
-    HudGuide(engine::Node* owner, AlienMgr* field, HudEnergy& energy, HudSelling& selling,
-             std::function<void()> seed, std::function<void()> refresh);
+    HudGuide(engine::Node* owner, AlienMgr* field, HudEnergy& energy, HudSelling& selling, std::function<void()> seed,
+             std::function<void()> refresh);
 
     // Builds the first-run guide and shows its step 1.
     void BuildNewPlayerGuide();

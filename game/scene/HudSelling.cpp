@@ -105,8 +105,8 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
     const eAlienType type = alienData->AlienType;
     if (!user->PossessAlien(type)) {
         user->AddAlienAtlasNum(type, 1);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            CustomEvents::GetNewAlien, const_cast<AlienData*>(alienData));
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::GetNewAlien,
+                                                                                   const_cast<AlienData*>(alienData));
         if (!alienData->AchievementID.empty()) host->NotifyUnlockAchievement(alienData->AchievementID, false, 1);
         Hud.AtlasNewIcon->setVisible(true);
         if (NewTypeMoment* moment = NewTypeMoment::create(alienData, position)) Owner->addChild(moment);
@@ -128,8 +128,8 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
     const float boxHeight = Hud.LevelBarBox->getContentSize().height;
     const engine::Vec2 fill(box.x, static_cast<float>(box.y + Hud.LevelBar->getPercent() * 0.01 * boxHeight));
     const engine::Vec2 top(box.x, box.y + boxHeight);
-    const engine::Vec2 coinPoint = Hud.CoinLable->getParent()->convertToWorldSpace(Hud.CoinLable->getPosition()) +
-                                   engine::Vec2(10.0f, -50.0f);
+    const engine::Vec2 coinPoint =
+        Hud.CoinLable->getParent()->convertToWorldSpace(Hud.CoinLable->getPosition()) + engine::Vec2(10.0f, -50.0f);
     const engine::Vec2 raised = position + engine::Vec2(0.0f, 100.0f);
 
     engine::Sprite* sign = SpriteOrEmpty("sell.png");
@@ -157,15 +157,16 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
         expLabel->setGlobalZOrder(2.0f);
         expLabel->setPosition(expPoint);
         Owner->addChild(expLabel);
-        expLabel->runAction(engine::Sequence::create(
-            engine::MoveTo::create(0.5f, expPoint + engine::Vec2(0.0f, 10.0f)), engine::FadeOut::create(0.3f),
-            engine::CallFunc::create([this, saleNumber, slot] {
-                --LabelSlotUse[static_cast<std::size_t>(slot)];
-                CreditSale(saleNumber);
-            }),
-            engine::RemoveSelf::create()));
+        expLabel->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, expPoint + engine::Vec2(0.0f, 10.0f)),
+                                                     engine::FadeOut::create(0.3f),
+                                                     engine::CallFunc::create([this, saleNumber, slot] {
+                                                         --LabelSlotUse[static_cast<std::size_t>(slot)];
+                                                         CreditSale(saleNumber);
+                                                     }),
+                                                     engine::RemoveSelf::create()));
 
-        engine::Node* coinLabel = LabelOrEmpty("fonts/digital_02.fnt", std::string("+").append(NumberToStdString(coins)));
+        engine::Node* coinLabel =
+            LabelOrEmpty("fonts/digital_02.fnt", std::string("+").append(NumberToStdString(coins)));
         coinLabel->setScale(2.5f);
         coinLabel->setGlobalZOrder(2.0f);
         coinLabel->setPosition(coinAt);
@@ -179,10 +180,10 @@ void HudSelling::SellAlien(const AlienData* alienData, int alienLv, const engine
     picture->setScale(data->GetLvScale(alienLv));
     picture->setPosition(position);
     Owner->addChild(picture);
-    picture->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f), engine::Place::create(top),
-        engine::FadeIn::create(0.35f), engine::MoveTo::create(0.5f, fill), engine::CallFunc::create(showRewards),
-        engine::RemoveSelf::create()));
+    picture->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, raised), engine::FadeOut::create(0.2f),
+                                                engine::Place::create(top), engine::FadeIn::create(0.35f),
+                                                engine::MoveTo::create(0.5f, fill),
+                                                engine::CallFunc::create(showRewards), engine::RemoveSelf::create()));
 }
 
 int HudSelling::TakeLabelSlot() {

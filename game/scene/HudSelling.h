@@ -40,8 +40,7 @@ public:
 
     // Binds the sell button and background in `file` (already added to the screen). The sale's
     // pictures are added to `owner`; sales come from `field`; `refresh` redraws the HUD's counts.
-    HudSelling(SceneBinder& file, engine::Node* owner, HudWidgets hud, AlienMgr* field,
-               std::function<void()> refresh);
+    HudSelling(SceneBinder& file, engine::Node* owner, HudWidgets hud, AlienMgr* field, std::function<void()> refresh);
 
     bool getSellState() const { return SellState; }
     // Switching on resets the sale count; switching off posts "SaveData".

@@ -63,8 +63,7 @@ void HudSocial::OnShareBtnClick(engine::Ref*) {
     }
     // The owner keeps this box alive until the capture ends.
     engine::RefPtr<engine::Node> keep(Owner);
-    renderer->captureScreen([keep, this](bool succeeded, const std::string& file) { capture(succeeded, file); },
-                            path);
+    renderer->captureScreen([keep, this](bool succeeded, const std::string& file) { capture(succeeded, file); }, path);
 }
 
 void HudSocial::capture(bool succeeded, const std::string& outputFile) {

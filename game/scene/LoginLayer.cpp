@@ -37,12 +37,15 @@ struct LanguageFiles {
 
 // Indexed by eLangeage.
 constexpr std::array<LanguageFiles, 3> kLanguageFiles = {{
-    {"TraditionalChinese", {"image/common_ui.png", "image/common_ui2.png", "image/common_ui3.png"},
-                           {"image/common_ui.plist", "image/common_ui2.plist", "image/common_ui3.plist"}},
-    {"SimplifiedChinese", {"image/common_ui_cn.png", "image/common_ui2_cn.png", "image/common_ui3_cn.png"},
-                          {"image/common_ui_cn.plist", "image/common_ui2_cn.plist", "image/common_ui3_cn.plist"}},
-    {"English", {"image/common_ui_eng.png", "image/common_ui2_eng.png", "image/common_ui3_eng.png"},
-                {"image/common_ui_eng.plist", "image/common_ui2_eng.plist", "image/common_ui3_eng.plist"}},
+    {"TraditionalChinese",
+     {"image/common_ui.png", "image/common_ui2.png", "image/common_ui3.png"},
+     {"image/common_ui.plist", "image/common_ui2.plist", "image/common_ui3.plist"}},
+    {"SimplifiedChinese",
+     {"image/common_ui_cn.png", "image/common_ui2_cn.png", "image/common_ui3_cn.png"},
+     {"image/common_ui_cn.plist", "image/common_ui2_cn.plist", "image/common_ui3_cn.plist"}},
+    {"English",
+     {"image/common_ui_eng.png", "image/common_ui2_eng.png", "image/common_ui3_eng.png"},
+     {"image/common_ui_eng.plist", "image/common_ui2_eng.plist", "image/common_ui3_eng.plist"}},
 }};
 
 const LanguageFiles& FilesOf(eLangeage langeage) {
@@ -97,11 +100,14 @@ bool LoginLayer::init() {
     const LanguageFiles& files = FilesOf(langeage);
     if (langeage != eLangeage_TraditionalChinese) engine::logInfo("%s", files.logName);
     // Asked for in the loading screen's first frame, so that it shows before they decode.
-    scheduleOnce([this](float) {
-        for (const char* texture : FilesOf(DataDefine::GetInstance()->getLangeage()).textures)
-            engine::TextureCache::getInstance().addImageAsync(
-                texture, [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
-    }, 0.0f, kLoadTexturesKey);
+    scheduleOnce(
+        [this](float) {
+            for (const char* texture : FilesOf(DataDefine::GetInstance()->getLangeage()).textures)
+                engine::TextureCache::getInstance().addImageAsync(
+                    texture,
+                    [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
+        },
+        0.0f, kLoadTexturesKey);
 
     effectWorker().Join();
     if (engine::WorkerThreads::isEnabled()) {
@@ -116,9 +122,8 @@ bool LoginLayer::init() {
 
 void LoginLayer::LoadEffect(PersonalAudioEngine* audio, std::shared_ptr<std::atomic<int>> loadedFileSize) {
     for (const auto& [id, path] : audio->GetSoundMap())
-        audio->preloadEffect(path, [&loadedFileSize](const std::string& loaded) {
-            EffectLoadCallback(loaded, *loadedFileSize);
-        });
+        audio->preloadEffect(
+            path, [&loadedFileSize](const std::string& loaded) { EffectLoadCallback(loaded, *loadedFileSize); });
 }
 
 void LoginLayer::LoadNextEffect() {

@@ -19,15 +19,19 @@ bool LoginScene::init() {
     setPosition((director->getVisibleSize().width - 720.0f) * 0.5f, 0.0f);
 
     auto* keyboard = engine::EventListenerKeyboard::create();
-    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyPressed(code, event); };
-    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyPressed(code, event);
+    };
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
 
     m_LoginLayer = LoginLayer::Create();
     if (m_LoginLayer != nullptr) addChild(m_LoginLayer);
 
-    director->getEventDispatcher()->addCustomEventListener(CustomEvents::PreLoadFinish,
-                                                           [this](engine::EventCustom* event) { OnPreLoadFinish(event); });
+    director->getEventDispatcher()->addCustomEventListener(
+        CustomEvents::PreLoadFinish, [this](engine::EventCustom* event) { OnPreLoadFinish(event); });
     return true;
 }
 

@@ -31,7 +31,8 @@ namespace {
 // go into.
 class LayoutFields : private engine::JsonFields {
 public:
-    explicit LayoutFields(const rapidjson::Value& object) : JsonFields(object, "layout node \"" + nameOf(object) + "\"") {}
+    explicit LayoutFields(const rapidjson::Value& object)
+        : JsonFields(object, "layout node \"" + nameOf(object) + "\"") {}
 
     using JsonFields::has;
     using JsonFields::isTrue;
@@ -240,8 +241,8 @@ void StudioUiExporter::FillMyNodeData(MyNode& node, const rapidjson::Value& obje
     node.isBlendFuncAdditive = m.integer("isBlendFuncAdditive");
 
     auto capInsets = [&m] {
-        return engine::Rect(m.number("ImageCapInsetsX"), m.number("ImageCapInsetsY"),
-                            m.number("ImageCapInsetsW"), m.number("ImageCapInsetsH"));
+        return engine::Rect(m.number("ImageCapInsetsX"), m.number("ImageCapInsetsY"), m.number("ImageCapInsetsW"),
+                            m.number("ImageCapInsetsH"));
     };
     if (node.classname == "Button") {
         if (auto* button = dynamic_cast<ButtonNode*>(&node)) {
@@ -296,8 +297,7 @@ void StudioUiExporter::FillMyNodeAniData(ImageViewNode* node, const rapidjson::V
             engine::Vec2 point;
             if (scanFloat(text, point.x) && *text == ',' && scanFloat(++text, point.y))
                 node->aniPosList.push_back(point);
-            else
-                skipped("aniPosData", token);
+            else skipped("aniPosData", token);
         }
     }
     if (m.has("aniTranspSize")) {
@@ -326,9 +326,9 @@ engine::Node* StudioUiExporter::CreateWdgetByMyNode(MyNode* data) {
         engine::Sprite* sprite = spriteFromFrame(data->sprite);
         auto* button = dynamic_cast<ButtonNode*>(data);
         if (button && !button->contentValue.empty() && button->fontType != 0) {
-            if (engine::Label* caption = engine::Label::createWithTTF(button->contentValue, button->fontName, 12.0f,
-                                                                     engine::Size::ZERO, engine::TextHAlignment::Left,
-                                                                     engine::TextVAlignment::Top))
+            if (engine::Label* caption =
+                    engine::Label::createWithTTF(button->contentValue, button->fontName, 12.0f, engine::Size::ZERO,
+                                                 engine::TextHAlignment::Left, engine::TextVAlignment::Top))
                 sprite->addChild(caption);
         }
         node = sprite;
@@ -392,7 +392,8 @@ void StudioUiExporter::SetWidgetDefaultData(engine::Node* node, MyNode* data) {
     node->setColor(engine::Color3B(data->colorR, data->colorG, data->colorB));
     if (data->isBlendFuncAdditive == 1) {
         if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setBlendMode(engine::BlendMode::Additive);
-        else if (auto* slices = dynamic_cast<engine::Scale9Sprite*>(node)) slices->setBlendMode(engine::BlendMode::Additive);
+        else if (auto* slices = dynamic_cast<engine::Scale9Sprite*>(node))
+            slices->setBlendMode(engine::BlendMode::Additive);
     }
 }
 

@@ -39,7 +39,7 @@ void myRunAction(engine::Node* node, float delay, const std::vector<engine::Fini
         node->runAction(engine::RepeatForever::create(engine::Sequence::createWithActions(steps)));
     };
     if (delay > 0.0f)
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(startLoop)));
-    else
-        startLoop();
+        node->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(startLoop)));
+    else startLoop();
 }

@@ -29,7 +29,8 @@ std::vector<std::string> DamagedSaves::list(const std::string& savePath) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(save.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error)) kept.push_back(entry.path().string());
+        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error))
+            kept.push_back(entry.path().string());
     }
     std::sort(kept.begin(), kept.end());
     return kept;
@@ -45,7 +46,8 @@ std::string DamagedSaves::keep(const std::string& savePath, const std::string& c
     std::vector<std::string> kept = list(savePath);
     kept.erase(std::remove(kept.begin(), kept.end(), path), kept.end());
     for (std::size_t i = 0; i + kKept < kept.size() + 1; ++i) {
-        if (std::filesystem::remove(kept[i], error)) engine::log("userData: dropped the oldest kept damaged save %s", kept[i].c_str());
+        if (std::filesystem::remove(kept[i], error))
+            engine::log("userData: dropped the oldest kept damaged save %s", kept[i].c_str());
     }
     return path;
 }

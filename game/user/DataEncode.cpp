@@ -11,21 +11,11 @@ bool isScrambled(signed char c) { return c > 32 && c != 127; }
 
 // Resource name -> short name, one row per resource.
 const std::pair<const char*, const char*> kFileNames[] = {
-    {"image/character.plist", "r00"},
-    {"image/character2.plist", "r01"},
-    {"image/shared.plist", "r02"},
-    {"image/loading.plist", "r03"},
-    {"image/common_ui.plist", "r04"},
-    {"image/common_ui2.plist", "r05"},
-    {"image/common_ui3.plist", "r06"},
-    {"image/common_ui_cn.plist", "r07"},
-    {"image/common_ui2_cn.plist", "r08"},
-    {"image/common_ui3_cn.plist", "r09"},
-    {"image/common_ui_eng.plist", "r10"},
-    {"image/common_ui2_eng.plist", "r11"},
-    {"image/common_ui3_eng.plist", "r12"},
-    {"studio/Loading.csb", "r13"},
-    {"studio/MainScene.csb", "r14"},
+    {"image/character.plist", "r00"},      {"image/character2.plist", "r01"},    {"image/shared.plist", "r02"},
+    {"image/loading.plist", "r03"},        {"image/common_ui.plist", "r04"},     {"image/common_ui2.plist", "r05"},
+    {"image/common_ui3.plist", "r06"},     {"image/common_ui_cn.plist", "r07"},  {"image/common_ui2_cn.plist", "r08"},
+    {"image/common_ui3_cn.plist", "r09"},  {"image/common_ui_eng.plist", "r10"}, {"image/common_ui2_eng.plist", "r11"},
+    {"image/common_ui3_eng.plist", "r12"}, {"studio/Loading.csb", "r13"},        {"studio/MainScene.csb", "r14"},
 };
 
 }  // namespace

@@ -173,16 +173,12 @@ void SaveCodec::Read(const Value& document, UserDataMgr& user) {
     fields.readSaturated("EnergyLengthOfTime", user.m_EnergyLengthOfTime);
     fields.readSaturated("RecordTime", user.m_RecordTime);
     if (fields.readSaturated("UsingBuilding", number)) {
-        if (number >= 0 && number < kBuildingCount)
-            user.m_UsingBuilding = static_cast<eBuildingType>(number);
-        else
-            engine::log("userData: UsingBuilding %d names no building, ignored", number);
+        if (number >= 0 && number < kBuildingCount) user.m_UsingBuilding = static_cast<eBuildingType>(number);
+        else engine::log("userData: UsingBuilding %d names no building, ignored", number);
     }
     if (fields.readSaturated("UsingPlanet", number)) {
-        if (number >= 0 && number < kPlanetCount)
-            user.m_UsingPlanet = static_cast<ePlanetType>(number);
-        else
-            engine::log("userData: UsingPlanet %d names no planet, ignored", number);
+        if (number >= 0 && number < kPlanetCount) user.m_UsingPlanet = static_cast<ePlanetType>(number);
+        else engine::log("userData: UsingPlanet %d names no planet, ignored", number);
     }
     if (fields.readSaturated("PlayerLv", number)) user.setPlayerLv(ClampLoaded("PlayerLv", number, 1, INT_MAX));
     if (fields.readSaturated("PlayerExp", number)) user.setPlayerExp(ClampLoaded("PlayerExp", number, 0, INT_MAX));
@@ -201,8 +197,9 @@ void SaveCodec::Read(const Value& document, UserDataMgr& user) {
                 [&](const Value&, int building) { user.AddBuildingData(static_cast<eBuildingType>(building)); });
     user.m_AlienAtlasData.clear();
     ReadEntries(fields, "OwnAlienAtlas", "AlienTpye", 0, kAlienTypeCount - 1, [&](const Value& entry, int type) {
-        user.m_AlienAtlasData.emplace(static_cast<eAlienType>(type),
-                                      ClampLoaded("OwnAlienAtlasGetNum", EntryInt(entry, "OwnAlienAtlasGetNum"), 0, INT_MAX));
+        user.m_AlienAtlasData.emplace(
+            static_cast<eAlienType>(type),
+            ClampLoaded("OwnAlienAtlasGetNum", EntryInt(entry, "OwnAlienAtlasGetNum"), 0, INT_MAX));
     });
     user.m_TheFieldAlienData.clear();
     ReadEntries(fields, "TheFieldAlienData", "AlienTpye", 0, kAlienTypeCount - 1, [&](const Value& entry, int type) {
@@ -222,7 +219,8 @@ void SaveCodec::Read(const Value& document, UserDataMgr& user) {
         user.m_TheFieldAlienData[static_cast<eAlienType>(type)].push_back(alien);
     });
     user.m_FoodDataMap.clear();
-    ReadEntries(fields, "FoodDataMap", "FoodIndex", kFirstFoodIndex, kLastFoodIndex, [&](const Value& entry, int index) {
-        user.m_FoodDataMap.emplace(index, std::max(0, EntryInt(entry, "FoodNum")));
-    });
+    ReadEntries(fields, "FoodDataMap", "FoodIndex", kFirstFoodIndex, kLastFoodIndex,
+                [&](const Value& entry, int index) {
+                    user.m_FoodDataMap.emplace(index, std::max(0, EntryInt(entry, "FoodNum")));
+                });
 }

@@ -32,9 +32,7 @@ constexpr long long kDaySeconds = 86400;
 constexpr int kSignInCycleDays = 7;
 long long nowSeconds() { return static_cast<long long>(engine::Clock::now()); }
 
-int saturateToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int saturateToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 // An elapsed time that comes out negative (the clock moved backwards) counts as 0.
 long long elapsedSince(long long then) { return std::max(0LL, nowSeconds() - then); }
@@ -260,8 +258,7 @@ void UserDataMgr::load() {
     files.removeStaleTemporaries(path);
     std::string file, problem;
     switch (files.readFile(path, file, &problem)) {
-        case engine::FileUtils::ReadStatus::Missing:
-            return;  // a new player
+        case engine::FileUtils::ReadStatus::Missing: return;  // a new player
         case engine::FileUtils::ReadStatus::Failed:
             // Not damaged, only out of reach (permissions, an I/O error): the progress in it must
             // survive this run, so the run plays as a new player and never writes over it.
@@ -269,8 +266,7 @@ void UserDataMgr::load() {
             engine::log("userData: cannot read the save file %s (%s); it is kept as it is and this run will not save",
                         path.c_str(), problem.c_str());
             return;
-        case engine::FileUtils::ReadStatus::Ok:
-            break;
+        case engine::FileUtils::ReadStatus::Ok: break;
     }
     // The save is one line; when there are several, the last one counts.
     std::size_t lastBreak = file.rfind('\n');

@@ -11,9 +11,9 @@
 // crash or a full disk never leaves half a save. The document itself, written and read without
 // trusting it, is SaveCodec's; this class keeps the rules. A file that cannot be read as a save
 // document leaves a new player, while the file itself is kept beside the save under a
-// time-stamped name (DamagedSaves) so that the progress can be recovered. Temporary files that interrupted saves left are removed at load.
-// Only a missing file means a new player: a save that exists but cannot be read (permissions,
-// an I/O error) is left alone, the run plays as a new player and never writes over it.
+// time-stamped name (DamagedSaves) so that the progress can be recovered. Temporary files that interrupted saves left
+// are removed at load. Only a missing file means a new player: a save that exists but cannot be read (permissions, an
+// I/O error) is left alone, the run plays as a new player and never writes over it.
 //
 // Coins, experience, levels and counters saturate instead of wrapping, and loaded values are
 // kept within the ranges the rules allow (coins, experience and counts at least 0, the level at

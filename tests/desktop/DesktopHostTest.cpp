@@ -155,10 +155,13 @@ TEST_F(DesktopHostTest, ConfirmationAnswers) {
         {"click No", [this] { tap(no()); }, {}, false},
         {"Esc", [this] { backKey(); }, {}, false},
         {"Enter (the focus starts on Yes)", [this] { host_->requestKey(DesktopHost::Key::Press); }, {{5, ""}}, false},
-        {"Left, then Enter", [this] {
+        {"Left, then Enter",
+         [this] {
              host_->requestKey(DesktopHost::Key::Left);
              host_->requestKey(DesktopHost::Key::Press);
-         }, {}, false},
+         },
+         {},
+         false},
         {"Backspace", [this] { host_->requestKey(DesktopHost::Key::Erase); }, {}, false},
         {"press Yes, release on No", [this] { tap(yes(), no()); }, {}, true},
         {"press outside, release on Yes", [this] { tap(Vec2(20, 20), yes()); }, {}, true},
@@ -293,7 +296,8 @@ TEST_F(DesktopHostTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
 
     freshHost();
     int asked = 0, notified = 0;
-    host_->setEnergyNotification([&] { return ++asked, 2; }, [&](const std::string&, const std::string&) { ++notified; });
+    host_->setEnergyNotification([&] { return ++asked, 2; },
+                                 [&](const std::string&, const std::string&) { ++notified; });
     host_->onWindowPaused();
     host_->onWindowResumed();  // back before it runs out: no notification
     frames(90);
@@ -379,8 +383,11 @@ protected:
         return target_.renderer().readPixels();
     }
     // The pixel of a design point.
-    static std::pair<int, int> at(float x, float y) { return {static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10)}; }
-    ::testing::AssertionResult near(const engine::Image& image, float x, float y, engine::Color4B colour, int tolerance = 6) {
+    static std::pair<int, int> at(float x, float y) {
+        return {static_cast<int>(x / 10), static_cast<int>((1280 - y) / 10)};
+    }
+    ::testing::AssertionResult near(const engine::Image& image, float x, float y, engine::Color4B colour,
+                                    int tolerance = 6) {
         auto [px, py] = at(x, y);
         return testing_support::pixelNear(image, px, py, colour, tolerance);
     }

@@ -19,10 +19,10 @@ TEST(DesktopOptions, NoArgumentsKeepTheDefaults) {
 
 TEST(DesktopOptions, EveryOptionIsRead) {
     DesktopOptions options;
-    auto result = DesktopOptions::parse({"--lang", "1", "--data-dir", "/tmp/save", "--assets", "/opt/assets",
-                                         "--headless", "--frames", "90", "--screenshot", "out.png", "--script",
-                                         "steps.txt", "--size", "450x800", "--soak", "42", "--hours", "0.5"},
-                                        options);
+    auto result = DesktopOptions::parse(
+        {"--lang", "1", "--data-dir", "/tmp/save", "--assets", "/opt/assets", "--headless", "--frames", "90",
+         "--screenshot", "out.png", "--script", "steps.txt", "--size", "450x800", "--soak", "42", "--hours", "0.5"},
+        options);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(options.language, 1);
     EXPECT_EQ(options.dataDir, "/tmp/save");

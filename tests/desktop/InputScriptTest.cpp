@@ -62,18 +62,10 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"soon click 1 2\n", "line 1"},
-        {"1 click 1\n", "line 1"},
-        {"1 click 1 2\n0.5 click 1 2\n", "line 2"},
-        {"1 key space\n", "line 1"},
-        {"1 shot\n", "line 1"},
-        {"1 focus\n", "line 1"},
-        {"1 type\n", "line 1"},
-        {"1 type two words\n", "line 1"},
-        {"1 jump\n", "line 1"},
-        {"1 close now\n", "line 1"},
-        {"-1 close\n", "line 1"},
-        {"# ok\n\n2s close\n", "line 3"},
+        {"soon click 1 2\n", "line 1"}, {"1 click 1\n", "line 1"},        {"1 click 1 2\n0.5 click 1 2\n", "line 2"},
+        {"1 key space\n", "line 1"},    {"1 shot\n", "line 1"},           {"1 focus\n", "line 1"},
+        {"1 type\n", "line 1"},         {"1 type two words\n", "line 1"}, {"1 jump\n", "line 1"},
+        {"1 close now\n", "line 1"},    {"-1 close\n", "line 1"},         {"# ok\n\n2s close\n", "line 3"},
     };
     for (const Case& c : cases) {
         std::string error;

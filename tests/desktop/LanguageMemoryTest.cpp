@@ -44,7 +44,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    testing_support::TempDir dir_;     // the writable directory (save file)
+    testing_support::TempDir dir_;  // the writable directory (save file)
     testing_support::TempDir config_;
     testing_support::ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path().c_str()};
     testing_support::LogCapture log_;
@@ -68,7 +68,7 @@ TEST_F(LanguageMemoryTest, ADamagedFileRecallsNothingWithALogLine) {
         const char* bytes;
         std::optional<int> recalled;
     };
-    const Case cases[] = {{"1\n", 1}, {"2\r\n", 2}, {"", std::nullopt},   {"3", std::nullopt},
+    const Case cases[] = {{"1\n", 1},           {"2\r\n", 2},         {"", std::nullopt},  {"3", std::nullopt},
                           {"-1", std::nullopt}, {"12", std::nullopt}, {"x", std::nullopt}, {"1 2", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -76,28 +76,44 @@ TEST_F(ActionTest, EachActionReachesItsExactEndState) {
         Pose halfway, end;
     };
     const Case cases[] = {
-        {"MoveTo", [] { return engine::MoveTo::create(1, Vec2(110, 220)); },
-         {{60, 120}, 1, 1, 350, 100}, {{110, 220}, 1, 1, 350, 100}},
-        {"MoveBy", [] { return engine::MoveBy::create(1, Vec2(-10, 100)); },
-         {{5, 70}, 1, 1, 350, 100}, {{0, 120}, 1, 1, 350, 100}},
-        {"ScaleTo uniform", [] { return engine::ScaleTo::create(1, 3); },
-         {{10, 20}, 2, 2, 350, 100}, {{10, 20}, 3, 3, 350, 100}},
-        {"ScaleTo per axis", [] { return engine::ScaleTo::create(1, 0, 2); },
-         {{10, 20}, 0.5f, 1.5f, 350, 100}, {{10, 20}, 0, 2, 350, 100}},
-        {"RotateTo goes the short way through 360", [] { return engine::RotateTo::create(1, 10); },
-         {{10, 20}, 1, 1, 360, 100}, {{10, 20}, 1, 1, 10, 100}},
-        {"RotateBy", [] { return engine::RotateBy::create(1, -100); },
-         {{10, 20}, 1, 1, 300, 100}, {{10, 20}, 1, 1, 250, 100}},
-        {"FadeTo", [] { return engine::FadeTo::create(1, 200); },
-         {{10, 20}, 1, 1, 350, 150}, {{10, 20}, 1, 1, 350, 200}},
-        {"FadeIn", [] { return engine::FadeIn::create(1); },
-         {{10, 20}, 1, 1, 350, 178}, {{10, 20}, 1, 1, 350, 255}},
-        {"FadeOut", [] { return engine::FadeOut::create(1); },
-         {{10, 20}, 1, 1, 350, 50}, {{10, 20}, 1, 1, 350, 0}},
-        {"DelayTime changes nothing", [] { return engine::DelayTime::create(1); },
-         {{10, 20}, 1, 1, 350, 100}, {{10, 20}, 1, 1, 350, 100}},
-        {"Place", [] { return engine::Place::create(Vec2(-5, -6)); },
-         {{-5, -6}, 1, 1, 350, 100}, {{-5, -6}, 1, 1, 350, 100}},
+        {"MoveTo",
+         [] { return engine::MoveTo::create(1, Vec2(110, 220)); },
+         {{60, 120}, 1, 1, 350, 100},
+         {{110, 220}, 1, 1, 350, 100}},
+        {"MoveBy",
+         [] { return engine::MoveBy::create(1, Vec2(-10, 100)); },
+         {{5, 70}, 1, 1, 350, 100},
+         {{0, 120}, 1, 1, 350, 100}},
+        {"ScaleTo uniform",
+         [] { return engine::ScaleTo::create(1, 3); },
+         {{10, 20}, 2, 2, 350, 100},
+         {{10, 20}, 3, 3, 350, 100}},
+        {"ScaleTo per axis",
+         [] { return engine::ScaleTo::create(1, 0, 2); },
+         {{10, 20}, 0.5f, 1.5f, 350, 100},
+         {{10, 20}, 0, 2, 350, 100}},
+        {"RotateTo goes the short way through 360",
+         [] { return engine::RotateTo::create(1, 10); },
+         {{10, 20}, 1, 1, 360, 100},
+         {{10, 20}, 1, 1, 10, 100}},
+        {"RotateBy",
+         [] { return engine::RotateBy::create(1, -100); },
+         {{10, 20}, 1, 1, 300, 100},
+         {{10, 20}, 1, 1, 250, 100}},
+        {"FadeTo",
+         [] { return engine::FadeTo::create(1, 200); },
+         {{10, 20}, 1, 1, 350, 150},
+         {{10, 20}, 1, 1, 350, 200}},
+        {"FadeIn", [] { return engine::FadeIn::create(1); }, {{10, 20}, 1, 1, 350, 178}, {{10, 20}, 1, 1, 350, 255}},
+        {"FadeOut", [] { return engine::FadeOut::create(1); }, {{10, 20}, 1, 1, 350, 50}, {{10, 20}, 1, 1, 350, 0}},
+        {"DelayTime changes nothing",
+         [] { return engine::DelayTime::create(1); },
+         {{10, 20}, 1, 1, 350, 100},
+         {{10, 20}, 1, 1, 350, 100}},
+        {"Place",
+         [] { return engine::Place::create(Vec2(-5, -6)); },
+         {{-5, -6}, 1, 1, 350, 100},
+         {{-5, -6}, 1, 1, 350, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +135,9 @@ TEST_F(ActionTest, SequenceFinishesEachStepOnTheFrameItsTimeIsReached) {
     Node* node = makeNode();
     std::vector<std::string> log;
     int frame = 0;
-    auto mark = [&](const char* what) { return engine::CallFunc::create([&, what] { log.push_back(std::string(what) + "@" + std::to_string(frame)); }); };
+    auto mark = [&](const char* what) {
+        return engine::CallFunc::create([&, what] { log.push_back(std::string(what) + "@" + std::to_string(frame)); });
+    };
     node->runAction(engine::Sequence::create(mark("start"), engine::MoveBy::create(1.0f, Vec2(30, 0)), mark("moved"),
                                              engine::DelayTime::create(0.5f), mark("a"), mark("b"),
                                              engine::MoveBy::create(0.1f, Vec2(0, 10))));
@@ -140,11 +158,10 @@ TEST_F(ActionTest, SequenceFinishesEachStepOnTheFrameItsTimeIsReached) {
 TEST_F(ActionTest, OneLongFrameRunsEveryCrossedStepOnceInOrder) {
     Node* node = makeNode();
     std::vector<int> calls;
-    node->runAction(engine::Sequence::create(engine::CallFunc::create([&] { calls.push_back(1); }),
-                                             engine::DelayTime::create(0.2f),
-                                             engine::CallFunc::create([&] { calls.push_back(2); }),
-                                             engine::MoveTo::create(0.2f, Vec2(0, 0)),
-                                             engine::CallFunc::create([&] { calls.push_back(3); })));
+    node->runAction(engine::Sequence::create(
+        engine::CallFunc::create([&] { calls.push_back(1); }), engine::DelayTime::create(0.2f),
+        engine::CallFunc::create([&] { calls.push_back(2); }), engine::MoveTo::create(0.2f, Vec2(0, 0)),
+        engine::CallFunc::create([&] { calls.push_back(3); })));
     frames(1, 5.0f);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
@@ -189,8 +206,8 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftoverTimeIntoTheNextPass) {
     Node* node = makeNode();
     node->setRotation(0);
     int beats = 0;
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::RotateBy::create(1.0f, 90), engine::CallFunc::create([&] { ++beats; }))));
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::RotateBy::create(1.0f, 90), engine::CallFunc::create([&] { ++beats; }))));
     frames(1, 1.5f);
     EXPECT_EQ(beats, 1);
     EXPECT_FLOAT_EQ(node->getRotation(), 135);
@@ -263,7 +280,8 @@ TEST_F(ActionTest, ActionsRunFromAStepStartOnTheNextFrame) {
 TEST_F(ActionTest, ClonesRunIndependently) {
     Node* a = makeNode();
     Node* b = makeNode();
-    auto* sequence = engine::Sequence::create(engine::MoveBy::create(1.0f, Vec2(10, 0)), engine::FadeTo::create(1.0f, 0));
+    auto* sequence =
+        engine::Sequence::create(engine::MoveBy::create(1.0f, Vec2(10, 0)), engine::FadeTo::create(1.0f, 0));
     a->runAction(sequence);
     frames(1, 1.0f);
     b->runAction(sequence->clone());

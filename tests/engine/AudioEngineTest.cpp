@@ -60,7 +60,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Audio, EveryBackend,
-                         testing::Values(BackendCase{"Silent", [] { return std::make_unique<engine::SilentAudioBackend>(); }},
+                         testing::Values(BackendCase{"Silent",
+                                                     [] { return std::make_unique<engine::SilentAudioBackend>(); }},
                                          BackendCase{"Mixer", openMixer}),
                          [](const testing::TestParamInfo<BackendCase>& info) { return std::string(info.param.name); });
 
@@ -211,7 +212,8 @@ TEST(MixerAudioBackend, WhenEveryVoiceIsBusyANewEffectIsDroppedButKeepsItsId) {
     AudioFiles files;
     AudioEngine engine(openMixer);
     std::vector<unsigned> loops;
-    for (int i = 0; i < engine::MixerAudioBackend::kVoiceCount; ++i) loops.push_back(engine.playEffect("tone.ogg", true));
+    for (int i = 0; i < engine::MixerAudioBackend::kVoiceCount; ++i)
+        loops.push_back(engine.playEffect("tone.ogg", true));
     unsigned dropped = engine.playEffect("other.ogg", true);
     EXPECT_EQ(dropped, loops.back() + 1);
     EXPECT_FALSE(engine.isEffectPlaying(dropped));
@@ -240,8 +242,8 @@ TEST(MixerAudioBackend, ResampleReadsTheInputAtPitchTimesTheFrameIndex) {
         {2.0f, {}, 1, {}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(engine::MixerAudioBackend::resample(row.in.data(), row.in.size() / static_cast<std::size_t>(row.channels),
-                                                      row.channels, row.pitch),
+        EXPECT_EQ(engine::MixerAudioBackend::resample(
+                      row.in.data(), row.in.size() / static_cast<std::size_t>(row.channels), row.channels, row.pitch),
                   row.out)
             << "pitch " << row.pitch << ", " << row.channels << " channel(s)";
 }

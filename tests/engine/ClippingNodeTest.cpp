@@ -29,8 +29,8 @@ protected:
         Sprite* overlay = Sprite::createWithTexture(solid(kWhite, 40, 40));
         overlay->setPosition(20, 20);
         clipper->addChild(overlay);
-        Scale9Sprite* stencil = Scale9Sprite::createWithSpriteFrame(
-            engine::SpriteFrame::createWithTexture(solid(kRed, 9, 9)));
+        Scale9Sprite* stencil =
+            Scale9Sprite::createWithSpriteFrame(engine::SpriteFrame::createWithTexture(solid(kRed, 9, 9)));
         stencil->setContentSize({20, 20});
         stencil->setPosition(20, 20);
         clipper->setStencil(stencil);
@@ -172,7 +172,8 @@ TEST_F(ClippingNodeTest, MissingOrInvisibleStencil) {
 TEST_F(ClippingNodeTest, AlphaThresholdBelowOneClipsToTheOpaquePixels) {
     Image picture(20, 20, kClear);
     picture.fillRect(5, 0, 10, 10, kRed);  // opaque top-middle of the picture
-    ClippingNode* clipper = ClippingNode::create(Sprite::createWithTexture(engine::Texture2D::createWithImage(picture)));
+    ClippingNode* clipper =
+        ClippingNode::create(Sprite::createWithTexture(engine::Texture2D::createWithImage(picture)));
     clipper->getStencil()->setAnchorPoint({0, 0});  // the picture covers design 0..20
     Sprite* overlay = Sprite::createWithTexture(solid(kWhite, 40, 40));
     overlay->setAnchorPoint({0, 0});

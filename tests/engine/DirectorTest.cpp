@@ -123,7 +123,12 @@ TEST_F(DirectorTest, ShowAllLetterboxesTheDesignAreaAndMapsWindowPixels) {
     const Case cases[] = {
         {"default desktop window: bands left and right", {576, 768}, 0.6f, {72, 0, 432, 768}, {72, 768}, {0, 0}},
         {"exact fit", {720, 1280}, 1.0f, {0, 0, 720, 1280}, {360, 0}, {360, 1280}},
-        {"wide screen, top left of the design area", {1920, 1080}, 0.84375f, {656.25f, 0, 607.5f, 1080}, {656.25f, 0}, {0, 1280}},
+        {"wide screen, top left of the design area",
+         {1920, 1080},
+         0.84375f,
+         {656.25f, 0, 607.5f, 1080},
+         {656.25f, 0},
+         {0, 1280}},
         {"tall phone: bands above and below", {1080, 2400}, 1.5f, {0, 240, 1080, 1920}, {540, 1200}, {360, 640}},
         {"a point in the band maps outside", {1080, 2400}, 1.5f, {0, 240, 1080, 1920}, {0, 2400}, {0, -160}},
     };

@@ -81,9 +81,8 @@ TEST_F(EventDispatcherTest, SceneGraphListenersAreCalledFrontMostFirst) {
 TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraphInNumberOrder) {
     std::vector<std::string> order;
     auto add = [&](int priority) {
-        auto* listener = engine::EventListenerCustom::create("e", [&order, priority](engine::EventCustom*) {
-            order.push_back(std::to_string(priority));
-        });
+        auto* listener = engine::EventListenerCustom::create(
+            "e", [&order, priority](engine::EventCustom*) { order.push_back(std::to_string(priority)); });
         dispatcher()->addEventListenerWithFixedPriority(listener, priority);
     };
     add(10);
@@ -91,7 +90,8 @@ TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraphInNumberOrder) {
     add(1);
     add(10);
     add(-5);
-    auto* onNode = engine::EventListenerCustom::create("e", [&order](engine::EventCustom*) { order.push_back("node"); });
+    auto* onNode =
+        engine::EventListenerCustom::create("e", [&order](engine::EventCustom*) { order.push_back("node"); });
     dispatcher()->addEventListenerWithSceneGraphPriority(onNode, scene_);
     dispatcher()->dispatchCustomEvent("e");
     EXPECT_EQ(order, (std::vector<std::string>{"-5", "-2", "node", "1", "10", "10"}));
@@ -280,9 +280,8 @@ TEST_F(EventDispatcherTest, CustomEventsCarryTheirPayloadByName) {
     dispatcher()->addCustomEventListener("GetGiftCodeReward", [&seen](engine::EventCustom* event) {
         seen.push_back(*static_cast<int*>(event->getUserData()));
     });
-    dispatcher()->addCustomEventListener("LevelUp", [&seen](engine::EventCustom* event) {
-        seen.push_back(event->getUserData() == nullptr ? -1 : 0);
-    });
+    dispatcher()->addCustomEventListener(
+        "LevelUp", [&seen](engine::EventCustom* event) { seen.push_back(event->getUserData() == nullptr ? -1 : 0); });
     dispatcher()->dispatchCustomEvent("GetGiftCodeReward", &payload);
     dispatcher()->dispatchCustomEvent("LevelUp");
     dispatcher()->dispatchCustomEvent("VideoAdsComplete");

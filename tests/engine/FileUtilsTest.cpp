@@ -147,7 +147,8 @@ TEST_F(FileUtilsTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
     EXPECT_EQ(files().removeStaleTemporaries(path), 2);
     EXPECT_TRUE(capture.contains("removed 2 temporary files"));
     std::set<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) left.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"_0", "._0.short", "._1.Ab12Cd", "_0.bad", "._0.Ab12Cd.x"}));
 }
 

@@ -24,9 +24,7 @@ protected:
         runScene();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         auto* touches = engine::EventListenerTouchOneByOne::create();
-        touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-            return record("began", touch), true;
-        };
+        touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return record("began", touch), true; };
         touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { record("moved", touch); };
         touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { record("ended", touch); };
         touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { record("cancelled", touch); };

@@ -57,13 +57,13 @@ TEST_F(HeadlessRunnerTest, UnderTestsItDrawsWithTheDummyDriversSoftwareRenderer)
 TEST_F(HeadlessRunnerTest, DesignAreaIsLetterBoxedIntoTheFrame) {
     struct Case {
         int width, height;
-        int barX, barY;  // a pixel in a bar
+        int barX, barY;        // a pixel in a bar
         int cornerX, cornerY;  // a pixel of the red corner square
     };
     const Case cases[] = {
-        {60, 40, 5, 20, 12, 37},   // wide: bars left and right, scale 2
-        {40, 60, 20, 5, 2, 47},    // tall: bars top and bottom, scale 2
-        {20, 20, -1, -1, 2, 17},   // exact fit: no bars
+        {60, 40, 5, 20, 12, 37},  // wide: bars left and right, scale 2
+        {40, 60, 20, 5, 2, 47},   // tall: bars top and bottom, scale 2
+        {20, 20, -1, -1, 2, 17},  // exact fit: no bars
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -136,8 +136,8 @@ TEST_F(HeadlessRunnerTest, ARunnerAfterAnotherDrawsAndReadsBack) {
             scene->addChild(fill);
             Image atlas(2048, 2048, kRed);
             atlas.fillRect(2032, 2032, 16, 16, kBlack);
-            Sprite* dim = Sprite::createWithSpriteFrame(
-                engine::SpriteFrame::createWithTexture(engine::Texture2D::createWithImage(atlas), {2032, 2032, 16, 16}));
+            Sprite* dim = Sprite::createWithSpriteFrame(engine::SpriteFrame::createWithTexture(
+                engine::Texture2D::createWithImage(atlas), {2032, 2032, 16, 16}));
             dim->setAnchorPoint({0, 0});
             dim->setScale(45, 80);
             dim->setOpacity(128);

@@ -17,11 +17,11 @@ using engine::JsonFields;
 
 TEST(JsonFields, StrictReadsRefuseWhatSaturatingReadsKeepInRange) {
     struct Case {
-        const char* json;     // the value of member "n"
-        int strict;           // getInt(fallback -1, range -1000 ... 1000)
-        int saturated;        // getSaturatedInt(fallback -1)
-        std::uint32_t word;   // readSaturated into a 32-bit word (unchanged 7 when not a number)
-        bool complains;       // one log line from each read
+        const char* json;    // the value of member "n"
+        int strict;          // getInt(fallback -1, range -1000 ... 1000)
+        int saturated;       // getSaturatedInt(fallback -1)
+        std::uint32_t word;  // readSaturated into a 32-bit word (unchanged 7 when not a number)
+        bool complains;      // one log line from each read
     };
     const Case cases[] = {
         {"12", 12, 12, 12u, false},

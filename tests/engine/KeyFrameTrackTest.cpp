@@ -21,17 +21,15 @@ TEST(KeyFrameTrack, NumericValuesBlendBetweenKeysAndHoldOutside) {
     KeyFrameTrack track = parseTrack(R"({"node":"Panel","property":"position","keys":[
         {"frame":10,"value":[0,100]},{"frame":20,"value":[100,0]},{"frame":30,"value":[50,50],"tween":false},
         {"frame":40,"value":[0,0]}]})");
-    struct Case { float frame; float x, y; } cases[] = {
-        {0, 0, 100},    // before the first key: the first key's value
-        {10, 0, 100},
-        {15, 50, 50},   // linear half-way
-        {17.5f, 75, 25},
-        {20, 100, 0},
-        {25, 75, 25},
-        {30, 50, 50},
-        {39.9f, 50, 50},  // "tween": false holds until the next key
-        {40, 0, 0},
-        {1000, 0, 0},     // after the last key: the last key's value
+    struct Case {
+        float frame;
+        float x, y;
+    } cases[] = {
+        {0, 0, 100},                    // before the first key: the first key's value
+        {10, 0, 100},    {15, 50, 50},  // linear half-way
+        {17.5f, 75, 25}, {20, 100, 0},    {25, 75, 25},
+        {30, 50, 50},    {39.9f, 50, 50},  // "tween": false holds until the next key
+        {40, 0, 0},      {1000, 0, 0},     // after the last key: the last key's value
     };
     for (const Case& c : cases) {
         KeyFrameTrack::Value v = track.valueAt(c.frame);
@@ -43,7 +41,11 @@ TEST(KeyFrameTrack, NumericValuesBlendBetweenKeysAndHoldOutside) {
 }
 
 TEST(KeyFrameTrack, EasedCurvesShapeTheBlend) {
-    struct Case { const char* ease; float atQuarter; float atHalf; } cases[] = {
+    struct Case {
+        const char* ease;
+        float atQuarter;
+        float atHalf;
+    } cases[] = {
         {"linear", 0.25f, 0.5f},
         {"in", 0.0625f, 0.25f},
         {"out", 0.4375f, 0.75f},
@@ -60,13 +62,13 @@ TEST(KeyFrameTrack, EasedCurvesShapeTheBlend) {
 }
 
 TEST(KeyFrameTrack, VisibilityAndFramesChangeExactlyOnTheirKeys) {
-    KeyFrameTrack visible = parseTrack(
-        R"({"property":"visible","keys":[{"frame":0,"value":false},{"frame":10,"value":true}]})");
+    KeyFrameTrack visible =
+        parseTrack(R"({"property":"visible","keys":[{"frame":0,"value":false},{"frame":10,"value":true}]})");
     EXPECT_FALSE(visible.valueAt(9.99f).flag);
     EXPECT_TRUE(visible.valueAt(10).flag);
 
-    KeyFrameTrack frames = parseTrack(
-        R"({"property":"frame","keys":[{"frame":5,"value":"a.png"},{"frame":10,"value":"b.png"}]})");
+    KeyFrameTrack frames =
+        parseTrack(R"({"property":"frame","keys":[{"frame":5,"value":"a.png"},{"frame":10,"value":"b.png"}]})");
     EXPECT_EQ(*frames.valueAt(0).text, "a.png");
     EXPECT_EQ(*frames.valueAt(9.5f).text, "a.png");
     EXPECT_EQ(*frames.valueAt(10).text, "b.png");

@@ -39,7 +39,9 @@ protected:
         return label;
     }
     // Design-space coverage: true when the pixel whose centre is at (x + .5, y + .5) is lit.
-    static bool lit(const Image& f, int x, int y) { return f.getPixel(x, 39 - y).r > 128 || f.getPixel(x, 39 - y).g > 128; }
+    static bool lit(const Image& f, int x, int y) {
+        return f.getPixel(x, 39 - y).r > 128 || f.getPixel(x, 39 - y).g > 128;
+    }
     RenderAssets assets_;
 };
 
@@ -56,7 +58,9 @@ TEST_F(LabelTest, BitmapTextIsLaidOutFromThePenWithLinesGoingDown) {
     EXPECT_FALSE(lit(f, 5, 11)) << "yoffset below the line top";
     EXPECT_FALSE(lit(f, 5, 0));
 
-    label->setString("A\n\xe4\xbd\xa0" "B");  // a second line holding a CJK glyph
+    label->setString(
+        "A\n\xe4\xbd\xa0"
+        "B");  // a second line holding a CJK glyph
     EXPECT_EQ(label->getContentSize(), Size(20, 24));
     f = frame();
     EXPECT_TRUE(lit(f, 5, 18)) << "the first line is on top";

@@ -34,9 +34,9 @@ TEST_F(LayerColorTest, FillsItsBoxWithoutFadingItsChildren) {
     scene->visit(&renderer, engine::AffineTransform::IDENTITY, engine::DrawState{});
     renderer.endFrame();
     engine::Image frame = renderer.readPixels();
-    EXPECT_TRUE(pixelNear(frame, 5, 35, Color4B(255, 0, 0, 255)));     // bottom-left: red
+    EXPECT_TRUE(pixelNear(frame, 5, 35, Color4B(255, 0, 0, 255)));      // bottom-left: red
     EXPECT_TRUE(pixelNear(frame, 35, 5, Color4B(128, 128, 255, 255)));  // top-right: blue veiled white
-    EXPECT_TRUE(pixelNear(frame, 35, 35, Color4B(0, 0, 255, 255)));    // bottom-right: backdrop
+    EXPECT_TRUE(pixelNear(frame, 35, 35, Color4B(0, 0, 255, 255)));     // bottom-right: backdrop
 }
 
 }  // namespace

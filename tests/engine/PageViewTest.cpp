@@ -77,12 +77,16 @@ TEST_F(PageViewTest, OutOfRangeIndicesAreIgnored) {
 }
 
 TEST_F(PageViewTest, SwipesTurnToTheNeighbouringPageWhenLongEnough) {
-    struct Case { int startPage; float fromX, toX; int endPage; } cases[] = {
-        {0, 80, 20, 1},   // a swipe left past a fifth of the width
-        {1, 20, 80, 0},   // right
-        {1, 60, 50, 1},   // too short: slides back
-        {0, 20, 90, 0},   // nothing before the first page
-        {2, 90, 10, 2},   // nothing after the last
+    struct Case {
+        int startPage;
+        float fromX, toX;
+        int endPage;
+    } cases[] = {
+        {0, 80, 20, 1},  // a swipe left past a fifth of the width
+        {1, 20, 80, 0},  // right
+        {1, 60, 50, 1},  // too short: slides back
+        {0, 20, 90, 0},  // nothing before the first page
+        {2, 90, 10, 2},  // nothing after the last
     };
     for (const Case& c : cases) {
         view_->setCurrentPageIndex(c.startPage);

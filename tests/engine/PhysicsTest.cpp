@@ -259,9 +259,9 @@ TEST_F(PhysicsTest, RejectedContactsPassThroughAndStillSeparate) {
         EXPECT_EQ(postSolves, 0);
         // Ignoring ends pre-solve for the contact; a plain false is asked again every step.
         switch (how) {
-        case How::IgnoreInPreSolve: EXPECT_EQ(preSolves, 1); break;
-        case How::FalseFromPreSolve: EXPECT_GT(preSolves, 1); break;
-        case How::FalseFromBegin: EXPECT_EQ(preSolves, 0); break;
+            case How::IgnoreInPreSolve: EXPECT_EQ(preSolves, 1); break;
+            case How::FalseFromPreSolve: EXPECT_GT(preSolves, 1); break;
+            case How::FalseFromBegin: EXPECT_EQ(preSolves, 0); break;
         }
     }
 }
@@ -270,7 +270,9 @@ TEST_F(PhysicsTest, ListenersAreCalledInFixedPriorityOrder) {
     placeTouchingPair();
     std::vector<std::string> order;
     for (auto [name, priority] : {std::pair{"ten", 10}, std::pair{"minus five", -5}, std::pair{"ten again", 10}})
-        listen(priority)->onContactBegin = [&order, name = name](PhysicsContact&) { return order.push_back(name), true; };
+        listen(priority)->onContactBegin = [&order, name = name](PhysicsContact&) {
+            return order.push_back(name), true;
+        };
     PhysicsContactListener* removed = listen(0);
     removed->onContactBegin = [&](PhysicsContact&) { return order.push_back("removed"), true; };
     world()->removeContactListener(removed);
@@ -298,7 +300,9 @@ TEST_F(PhysicsTest, ListenerChangesFromOneDispatchApplyInTheOrderAsked) {
     placeTouchingPair();
     std::vector<std::string> order;
     RefPtr<PhysicsContactListener> transient(PhysicsContactListener::create());
-    transient->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return order.push_back("transient"), true; };
+    transient->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        return order.push_back("transient"), true;
+    };
     RefPtr<PhysicsContactListener> kept(PhysicsContactListener::create());
     kept->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) { return order.push_back("kept"), true; };
     world()->addContactListener(kept.get(), 5);
@@ -346,7 +350,7 @@ TEST_F(PhysicsTest, RemovingTheOtherNodeInPreSolveTakesEffectAfterTheStep) {
     remover->onContactPreSolve = [&](PhysicsContact& contact, PhysicsContactPreSolve&) {
         ++preSolves;
         Node* other = contact.getShapeA()->getBody() == a ? contact.getShapeB()->getBody()->getNode()
-                                                           : contact.getShapeA()->getBody()->getNode();
+                                                          : contact.getShapeA()->getBody()->getNode();
         other->removeFromParent();
         aliveInStep = !otherGone && other->getPhysicsBody() == b;
         outOfSpaceInStep = !inSpace(b);

@@ -105,7 +105,8 @@ TEST_F(RendererTest, ConsecutiveDrawsOfOneTextureAndBlendShareOneGeometryCall) {
         int calls;
     };
     const Case cases[] = {
-        {"sixty quads of one texture", std::vector<std::tuple<engine::Texture2D*, float, BlendMode>>(60, {a, 0.0f, BlendMode::Normal}), 1},
+        {"sixty quads of one texture",
+         std::vector<std::tuple<engine::Texture2D*, float, BlendMode>>(60, {a, 0.0f, BlendMode::Normal}), 1},
         {"global z regroups", {{a, 0, BlendMode::Normal}, {b, 1, BlendMode::Normal}, {a, 0, BlendMode::Normal}}, 2},
         {"texture changes", {{a, 0, BlendMode::Normal}, {b, 0, BlendMode::Normal}, {a, 0, BlendMode::Normal}}, 3},
         {"blend changes", {{a, 0, BlendMode::Normal}, {a, 0, BlendMode::Additive}}, 2},
@@ -210,15 +211,15 @@ TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
     };
     const Frame frames[] = {
         // what                    y  tint      texture       capture invalidate drawn  shown
-        {"first",                  0, kWhite,   blue.get(),   false,  false,     true,  kBlue},
-        {"the same again",         0, kWhite,   blue.get(),   false,  false,     false, kBlue},
-        {"moved",                  1, kWhite,   blue.get(),   false,  false,     true,  kBlue},
-        {"tinted",                 1, halfBlue, blue.get(),   false,  false,     true,  halfBlue},
-        {"other texture",          1, kWhite,   green.get(),  false,  false,     true,  kGreen},
-        {"unchanged",              1, kWhite,   green.get(),  false,  false,     false, kGreen},
-        {"a capture asked for",    1, kWhite,   green.get(),  true,   false,     true,  kGreen},
-        {"contents lost",          1, kWhite,   green.get(),  false,  true,      true,  kGreen},
-        {"unchanged after that",   1, kWhite,   green.get(),  false,  false,     false, kGreen},
+        {"first", 0, kWhite, blue.get(), false, false, true, kBlue},
+        {"the same again", 0, kWhite, blue.get(), false, false, false, kBlue},
+        {"moved", 1, kWhite, blue.get(), false, false, true, kBlue},
+        {"tinted", 1, halfBlue, blue.get(), false, false, true, halfBlue},
+        {"other texture", 1, kWhite, green.get(), false, false, true, kGreen},
+        {"unchanged", 1, kWhite, green.get(), false, false, false, kGreen},
+        {"a capture asked for", 1, kWhite, green.get(), true, false, true, kGreen},
+        {"contents lost", 1, kWhite, green.get(), false, true, true, kGreen},
+        {"unchanged after that", 1, kWhite, green.get(), false, false, false, kGreen},
     };
     testing_support::TempDir dir;
     for (const Frame& frame : frames) {

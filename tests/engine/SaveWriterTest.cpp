@@ -35,7 +35,8 @@ TEST_F(SaveWriterTest, BackgroundWritesLandInTheOrderAsked) {
     writer().setBackground(true);
     const std::string save = dir_.path() + "_0", other = dir_.path() + "other";
     for (int i = 0; i < 200; ++i) {
-        EXPECT_TRUE(writer().write(save, "save " + std::to_string(i) + std::string(static_cast<std::size_t>(i) * 50, 'x')));
+        EXPECT_TRUE(
+            writer().write(save, "save " + std::to_string(i) + std::string(static_cast<std::size_t>(i) * 50, 'x')));
         if (i % 7 == 0) writer().write(other, "other " + std::to_string(i));
     }
     writer().waitUntilWritten();

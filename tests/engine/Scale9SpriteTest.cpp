@@ -44,9 +44,9 @@ TEST_F(Scale9SpriteTest, CornersKeepTheirSizeWhileEdgesAndCentreStretch) {
         const struct {
             int x, y, col, row;
         } probes[] = {
-            {6, 6, 0, 0}, {7, 7, 0, 0}, {33, 6, 2, 0}, {6, 33, 0, 2}, {33, 33, 2, 2},  // corners, 3 px
-            {9, 20, 1, 1}, {30, 9, 1, 1}, {20, 20, 1, 1},                              // stretched centre
-            {20, 6, 1, 0}, {6, 20, 0, 1}, {33, 20, 2, 1}, {20, 33, 1, 2},              // edges
+            {6, 6, 0, 0},  {7, 7, 0, 0},  {33, 6, 2, 0},  {6, 33, 0, 2},  {33, 33, 2, 2},  // corners, 3 px
+            {9, 20, 1, 1}, {30, 9, 1, 1}, {20, 20, 1, 1},                                  // stretched centre
+            {20, 6, 1, 0}, {6, 20, 0, 1}, {33, 20, 2, 1}, {20, 33, 1, 2},                  // edges
         };
         for (const auto& p : probes) EXPECT_TRUE(pixelNear(f, p.x, p.y, block(p.col, p.row))) << p.x << "," << p.y;
         EXPECT_TRUE(pixelNear(f, 4, 20, kBlack));
@@ -58,7 +58,7 @@ TEST_F(Scale9SpriteTest, CapsShrinkWhenTheSizeIsSmallerThanBoth) {
     Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(nineBlocks(), Rect(3, 3, 3, 3));
     sprite->setContentSize({3, 10});  // two 3 px caps in 3 px: each becomes 1.5 px
     sprite->setAnchorPoint({0, 0});
-    sprite->setScale(4);               // on screen: caps of 6 px in 12
+    sprite->setScale(4);  // on screen: caps of 6 px in 12
     root_->addChild(sprite);
     Image f = frame();
     EXPECT_TRUE(pixelNear(f, 2, 20, block(0, 1)));
@@ -80,8 +80,6 @@ TEST_F(Scale9SpriteTest, FlipsAndColourApplyToEverySlice) {
     EXPECT_TRUE(pixelNear(f, 28, 38, block(0, 2)));
 }
 
-TEST_F(Scale9SpriteTest, NullFrameYieldsNull) {
-    EXPECT_EQ(Scale9Sprite::createWithSpriteFrame(nullptr), nullptr);
-}
+TEST_F(Scale9SpriteTest, NullFrameYieldsNull) { EXPECT_EQ(Scale9Sprite::createWithSpriteFrame(nullptr), nullptr); }
 
 }  // namespace

@@ -224,9 +224,8 @@ TEST_F(SceneLoaderTest, LoadedButtonsAreClickedAndTheBackdropSwallowsTheRest) {
     ok->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
     std::vector<int> backdrop;
     static_cast<ui::Widget*>(root->getChildByName("Backdrop"))
-        ->addTouchEventListener([&backdrop](engine::Ref*, ui::Widget::TouchEventType kind) {
-            backdrop.push_back(static_cast<int>(kind));
-        });
+        ->addTouchEventListener(
+            [&backdrop](engine::Ref*, ui::Widget::TouchEventType kind) { backdrop.push_back(static_cast<int>(kind)); });
     auto tap = [this](Vec2 at) {
         director()->getEventDispatcher()->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 0, at);
         director()->getEventDispatcher()->dispatchTouch(engine::EventTouch::EventCode::ENDED, 0, at);
@@ -247,7 +246,8 @@ TEST_F(SceneLoaderTest, DamagedNodesAreLoggedAndGetSafeValues) {
         std::function<void(Node*)> check;
     } cases[] = {
         {"unknown kind keeps its children", R"({"root": {"kind": "Gizmo", "name": "G", "position": [3, 4],
-            "children": [{"kind": "Node", "name": "C"}]}})", 1,
+            "children": [{"kind": "Node", "name": "C"}]}})",
+         1,
          [](Node* root) {
              EXPECT_EQ(dynamic_cast<ui::Widget*>(root), nullptr);
              EXPECT_EQ(root->getPosition(), Vec2(3, 4));
@@ -255,7 +255,8 @@ TEST_F(SceneLoaderTest, DamagedNodesAreLoggedAndGetSafeValues) {
          }},
         {"missing kind", R"({"root": {"name": "N"}})", 1, [](Node* root) { EXPECT_EQ(root->getName(), "N"); }},
         {"fields of the wrong type or range", R"({"root": {"kind": "Sprite", "position": "left", "scale": [1],
-            "opacity": 300, "color": [1, 2], "visible": 1, "tag": 2.5, "size": [-1, 3], "rotation": null}})", 8,
+            "opacity": 300, "color": [1, 2], "visible": 1, "tag": 2.5, "size": [-1, 3], "rotation": null}})",
+         8,
          [](Node* root) {
              EXPECT_EQ(root->getPosition(), Vec2(0, 0));
              EXPECT_FLOAT_EQ(root->getScaleX(), 1);
@@ -265,7 +266,8 @@ TEST_F(SceneLoaderTest, DamagedNodesAreLoggedAndGetSafeValues) {
              EXPECT_EQ(root->getTag(), Node::INVALID_TAG);
              EXPECT_FLOAT_EQ(root->getRotation(), 0);
          }},
-        {"children that are not objects", R"({"root": {"kind": "Node", "children": [5, {"kind": "Node", "name": "ok"}]}})", 1,
+        {"children that are not objects",
+         R"({"root": {"kind": "Node", "children": [5, {"kind": "Node", "name": "ok"}]}})", 1,
          [](Node* root) { EXPECT_EQ(root->getChildrenCount(), 1u); }},
         {"children not a list", R"({"root": {"kind": "Node", "children": {}}})", 1,
          [](Node* root) { EXPECT_EQ(root->getChildrenCount(), 0u); }},
@@ -282,9 +284,11 @@ TEST_F(SceneLoaderTest, DamagedNodesAreLoggedAndGetSafeValues) {
              EXPECT_FLOAT_EQ(bar->getPercent(), 100);
              EXPECT_EQ(bar->getDirection(), ui::LoadingBar::Direction::LEFT);
          }},
-        {"a page that is not there", R"({"root": {"kind": "PageView", "currentPage": 3, "children": [{"kind": "Layout"}]}})", 1,
+        {"a page that is not there",
+         R"({"root": {"kind": "PageView", "currentPage": 3, "children": [{"kind": "Layout"}]}})", 1,
          [](Node* root) { EXPECT_EQ(static_cast<ui::PageView*>(root)->getCurrentPageIndex(), 0); }},
-        {"a font that cannot be loaded", R"({"root": {"kind": "TextBMFont", "font": "fonts/none.fnt", "text": "7"}})", 1,
+        {"a font that cannot be loaded", R"({"root": {"kind": "TextBMFont", "font": "fonts/none.fnt", "text": "7"}})",
+         1,
          [](Node* root) {
              auto* text = static_cast<ui::TextBMFont*>(root);
              EXPECT_EQ(text->getString(), "7");
@@ -307,8 +311,8 @@ TEST_F(SceneLoaderTest, FilesThatAreNotSceneFilesGiveNull) {
     assets_.writeText("studio/noroot.csb", "{\"version\": 1}");
     assets_.writeText("studio/rootstring.csb", "{\"root\": \"Node\"}");
     assets_.writeText("studio/bare.csb", "{\"root\": {\"kind\": \"Node\"}}");
-    for (const char* file : {"studio/missing.csb", "studio/bad.csb", "studio/list.csb", "studio/noroot.csb",
-                             "studio/rootstring.csb"}) {
+    for (const char* file :
+         {"studio/missing.csb", "studio/bad.csb", "studio/list.csb", "studio/noroot.csb", "studio/rootstring.csb"}) {
         testing_support::LogCapture capture;
         EXPECT_EQ(SceneLoader::createNode(file), nullptr) << file;
         EXPECT_EQ(SceneLoader::createTimeline(file), nullptr) << file;

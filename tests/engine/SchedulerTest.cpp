@@ -131,7 +131,8 @@ TEST_F(SchedulerTest, PausedTargetsKeepTheirElapsedTime) {
 TEST_F(SchedulerTest, FunctionsQueuedFromOtherThreadsRunOnTheNextFrameInOrder) {
     std::vector<int> ran;
     std::thread worker([this, &ran] {
-        for (int i = 0; i < 3; ++i) director()->getScheduler()->performFunctionInMainThread([&ran, i] { ran.push_back(i); });
+        for (int i = 0; i < 3; ++i)
+            director()->getScheduler()->performFunctionInMainThread([&ran, i] { ran.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(ran.empty());

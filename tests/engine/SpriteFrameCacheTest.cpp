@@ -72,7 +72,8 @@ TEST_F(SpriteFrameCacheTest, BadAtlasesLogOneLineAndAddNothing) {
         {"image/broken.plist", R"({"texture": "sheet.png", "frames": {)"},
         {"image/notexture.plist", R"({"frames": {"x.png": {"x": 0, "y": 0, "w": 1, "h": 1}}})"},
         {"image/noframes.plist", R"({"texture": "sheet.png", "frames": []})"},
-        {"image/lostpicture.plist", R"({"texture": "gone.png", "frames": {"x.png": {"x": 0, "y": 0, "w": 1, "h": 1}}})"},
+        {"image/lostpicture.plist",
+         R"({"texture": "gone.png", "frames": {"x.png": {"x": 0, "y": 0, "w": 1, "h": 1}}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,11 +39,8 @@ TEST_F(SpriteTest, AnchorPositionAndScalePlaceThePicture) {
         int minX, maxX;  // covered design x range, also y (the sprite sits on the diagonal)
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, 1.0f, 15, 25},
-        {{0.0f, 0.0f}, 1.0f, 20, 30},
-        {{1.0f, 1.0f}, 1.0f, 10, 20},
-        {{0.5f, 0.5f}, 2.0f, 10, 30},
-        {{0.0f, 0.0f}, 0.5f, 20, 25},
+        {{0.5f, 0.5f}, 1.0f, 15, 25}, {{0.0f, 0.0f}, 1.0f, 20, 30}, {{1.0f, 1.0f}, 1.0f, 10, 20},
+        {{0.5f, 0.5f}, 2.0f, 10, 30}, {{0.0f, 0.0f}, 0.5f, 20, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "anchor " << c.anchor.x << " scale " << c.scale);
@@ -69,12 +66,9 @@ TEST_F(SpriteTest, RotationIsClockwiseAndFlipsMirrorThePicture) {
         engine::Color4B topLeft, topRight, bottomLeft, bottomRight;  // as seen on screen
     };
     const Case cases[] = {
-        {0, false, false, kRed, kGreen, kBlue, kWhite},
-        {90, false, false, kBlue, kRed, kWhite, kGreen},
-        {-90, false, false, kGreen, kWhite, kRed, kBlue},
-        {180, false, false, kWhite, kBlue, kGreen, kRed},
-        {0, true, false, kGreen, kRed, kWhite, kBlue},
-        {0, false, true, kBlue, kWhite, kRed, kGreen},
+        {0, false, false, kRed, kGreen, kBlue, kWhite},   {90, false, false, kBlue, kRed, kWhite, kGreen},
+        {-90, false, false, kGreen, kWhite, kRed, kBlue}, {180, false, false, kWhite, kBlue, kGreen, kRed},
+        {0, true, false, kGreen, kRed, kWhite, kBlue},    {0, false, true, kBlue, kWhite, kRed, kGreen},
         {90, true, false, kWhite, kGreen, kBlue, kRed},
     };
     for (const Case& c : cases) {

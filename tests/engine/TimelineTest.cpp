@@ -97,7 +97,12 @@ TEST_F(TimelineTest, KeyFramesShapeThePropertiesAsPlaybackRuns) {
     EXPECT_EQ(panel_->getPosition(), engine::Vec2(0, 0));
     EXPECT_FALSE(title_->isVisible());
     EXPECT_FLOAT_EQ(panel_->getScaleY(), 2.0f);
-    struct Case { int frame; float x, y; bool titleVisible; float rotation; } cases[] = {
+    struct Case {
+        int frame;
+        float x, y;
+        bool titleVisible;
+        float rotation;
+    } cases[] = {
         {4, 40, 20, false, 90 * 0.04f},
         {5, 50, 25, true, 90 * 0.0625f},
         {10, 100, 50, true, 90 * 0.25f},
@@ -136,8 +141,8 @@ TEST_F(TimelineTest, LoopingDeliversTheEndsOfEveryPass) {
     EXPECT_EQ(events_, (std::vector<std::string>{"Start@0:", "Mid@10:Title", "Mid2@10:", "Start@0:"}));
     events_.clear();
     frames(1, 25 * kFrame);  // two more passes and a half
-    EXPECT_EQ(events_, (std::vector<std::string>{"Mid@10:Title", "Mid2@10:", "Start@0:", "Mid@10:Title", "Mid2@10:",
-                                                 "Start@0:"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"Mid@10:Title", "Mid2@10:", "Start@0:", "Mid@10:Title",
+                                                 "Mid2@10:", "Start@0:"}));
     EXPECT_TRUE(timeline_->isPlaying());
     EXPECT_NEAR(panel_->getPositionX(), 55, 0.5);  // frame 5.5 of the pass
 }

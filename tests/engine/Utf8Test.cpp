@@ -22,15 +22,31 @@ TEST(Utf8, DecodesValidTextAndReplacesEachIllFormedSubsequenceOnce) {
         {"three bytes", "\xE4\xB8\xAD", U"\u4E2D", false},
         {"four bytes", "\xF0\x9F\x91\xBD", U"\U0001F47D", false},
         {"highest", "\xF4\x8F\xBF\xBF", U"\U0010FFFF", false},
-        {"stray continuation", "a\x80" "b", {U'a', R, U'b'}, true},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         {U'a', R, U'b'},
+         true},
         {"overlong two", "\xC0\xAF", {R, R}, true},
         {"overlong three", "\xE0\x80\xAF", {R, R, R}, true},
         {"surrogate", "\xED\xA0\x80", {R, R, R}, true},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}, true},
-        {"invalid lead", "\xFF" "a", {R, U'a'}, true},
+        {"invalid lead",
+         "\xFF"
+         "a",
+         {R, U'a'},
+         true},
         {"cut short", "\xE4\xB8", {R}, true},
-        {"cut by ascii", "\xE4\xB8" "a", {R, U'a'}, true},
-        {"four cut short", "\xF0\x9F\x91" "x", {R, U'x'}, true},
+        {"cut by ascii",
+         "\xE4\xB8"
+         "a",
+         {R, U'a'},
+         true},
+        {"four cut short",
+         "\xF0\x9F\x91"
+         "x",
+         {R, U'x'},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

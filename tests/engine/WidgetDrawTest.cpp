@@ -72,7 +72,12 @@ TEST_F(WidgetDrawTest, AHeldButtonShrinksAndDarkensAndADisabledOneFades) {
         {"held, no pressed picture: shrunk and darkened", "", 0.92f, true, true, {205, 0, 0, 255}, kBlack},
         {"held with a pressed picture: shrunk, the picture as it is", "p.png", 0.92f, true, true, kBlue, kBlack},
         {"held with pressed scale 1: no held look", "", 1.0f, true, true, kRed, kRed},
-        {"disabled without a disabled picture: dimmed and faded", "", 0.92f, false, false, {111, 0, 0, 255},
+        {"disabled without a disabled picture: dimmed and faded",
+         "",
+         0.92f,
+         false,
+         false,
+         {111, 0, 0, 255},
          {111, 0, 0, 255}},
     };
     for (const Case& c : cases) {

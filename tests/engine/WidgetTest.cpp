@@ -75,29 +75,35 @@ TEST_F(WidgetTest, HitTestUsesTheRectangleInWorldSpace) {
     widget->setPosition(50, 50);
     widget->setRotation(90);
     parent->addChild(widget);
-    struct Case { Vec2 point; bool inside; } cases[] = {
-        {{200, 200}, true}, {{180, 160}, true}, {{220, 240}, true}, {{219, 239}, true},
-        {{221, 200}, false}, {{200, 241}, false}, {{179, 200}, false},
-        {{235, 205}, false},  // inside the box as it would lie unturned
+    struct Case {
+        Vec2 point;
+        bool inside;
+    } cases[] = {
+        {{200, 200}, true},  {{180, 160}, true},  {{220, 240}, true},  {{219, 239}, true}, {{221, 200}, false},
+        {{200, 241}, false}, {{179, 200}, false}, {{235, 205}, false},  // inside the box as it would lie unturned
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(widget->hitTest(c.point), c.inside) << c.point.x << ", " << c.point.y;
+    for (const Case& c : cases) EXPECT_EQ(widget->hitTest(c.point), c.inside) << c.point.x << ", " << c.point.y;
 }
 
 TEST_F(WidgetTest, TouchScriptsGiveTheEventKindsAndClicks) {
-    struct Step { Code code; Vec2 at; };
+    struct Step {
+        Code code;
+        Vec2 at;
+    };
     struct Case {
         const char* what;
         std::vector<Step> steps;
         std::vector<std::string> heard;
     } cases[] = {
         {"tap", {{Code::BEGAN, {50, 50}}, {Code::ENDED, {50, 50}}}, {"w 0", "w 2", "w click"}},
-        {"drag inside", {{Code::BEGAN, {50, 50}}, {Code::MOVED, {60, 70}}, {Code::ENDED, {60, 70}}},
+        {"drag inside",
+         {{Code::BEGAN, {50, 50}}, {Code::MOVED, {60, 70}}, {Code::ENDED, {60, 70}}},
          {"w 0", "w 1", "w 2", "w click"}},
-        {"slide off and release", {{Code::BEGAN, {50, 50}}, {Code::MOVED, {150, 50}}, {Code::ENDED, {150, 50}}},
+        {"slide off and release",
+         {{Code::BEGAN, {50, 50}}, {Code::MOVED, {150, 50}}, {Code::ENDED, {150, 50}}},
          {"w 0", "w 1", "w 3"}},
-        {"slide off and back", {{Code::BEGAN, {50, 50}}, {Code::MOVED, {150, 50}}, {Code::MOVED, {99, 99}},
-                                {Code::ENDED, {99, 99}}},
+        {"slide off and back",
+         {{Code::BEGAN, {50, 50}}, {Code::MOVED, {150, 50}}, {Code::MOVED, {99, 99}}, {Code::ENDED, {99, 99}}},
          {"w 0", "w 1", "w 1", "w 2", "w click"}},
         {"cancelled", {{Code::BEGAN, {50, 50}}, {Code::CANCELLED, {50, 50}}}, {"w 0", "w 3"}},
         {"begins outside", {{Code::BEGAN, {101, 50}}, {Code::ENDED, {50, 50}}}, {}},
@@ -156,7 +162,8 @@ TEST_F(WidgetTest, SwallowingDecidesWhetherTheWidgetBehindHearsTheTouch) {
     heard_.clear();
     front->setSwallowTouches(false);
     tap({50, 50});
-    EXPECT_EQ(heard_, (std::vector<std::string>{"front 0", "back 0", "front 2", "front click", "back 2", "back click"}));
+    EXPECT_EQ(heard_,
+              (std::vector<std::string>{"front 0", "back 0", "front 2", "front click", "back 2", "back click"}));
 }
 
 TEST_F(WidgetTest, DisablingOrHidingDuringATouchEndsItCancelled) {
@@ -253,7 +260,10 @@ TEST_F(WidgetTest, PicturesSetTheSizeUntilASizeIsChosen) {
 TEST_F(WidgetTest, LoadingBarClampsItsPercent) {
     testing_support::addFrame("bar.png", 200, 10);
     engine::ui::LoadingBar* bar = engine::ui::LoadingBar::create("bar.png", 40);
-    struct Case { float set; float kept; } cases[] = {{40, 40}, {0, 0}, {100, 100}, {-5, 0}, {250, 100}, {33.5f, 33.5f}};
+    struct Case {
+        float set;
+        float kept;
+    } cases[] = {{40, 40}, {0, 0}, {100, 100}, {-5, 0}, {250, 100}, {33.5f, 33.5f}};
     for (const Case& c : cases) {
         bar->setPercent(c.set);
         EXPECT_FLOAT_EQ(bar->getPercent(), c.kept) << c.set;

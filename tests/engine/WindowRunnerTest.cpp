@@ -99,7 +99,9 @@ TEST_F(WindowRunnerTest, AFailedLaunchFailsTheOpening) {
 TEST_F(WindowRunnerTest, TheMouseIsOneTouchInDesignPoints) {
     std::vector<std::pair<char, Vec2>> seen;
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) { return seen.push_back({'b', t->getLocation()}), true; };
+    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        return seen.push_back({'b', t->getLocation()}), true;
+    };
     listener->onTouchMoved = [&](engine::Touch* t, engine::Event*) { seen.push_back({'m', t->getLocation()}); };
     listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { seen.push_back({'e', t->getLocation()}); };
     listener->onTouchCancelled = [&](engine::Touch*, engine::Event*) { seen.push_back({'c', {}}); };
@@ -128,8 +130,12 @@ TEST_F(WindowRunnerTest, TheMouseIsOneTouchInDesignPoints) {
 TEST_F(WindowRunnerTest, EscapeAndBackspaceAreTheBackKey) {
     std::vector<std::pair<int, bool>> seen;
     auto* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyPressed = [&](EventKeyboard::KeyCode code, engine::Event*) { seen.push_back({static_cast<int>(code), true}); };
-    listener->onKeyReleased = [&](EventKeyboard::KeyCode code, engine::Event*) { seen.push_back({static_cast<int>(code), false}); };
+    listener->onKeyPressed = [&](EventKeyboard::KeyCode code, engine::Event*) {
+        seen.push_back({static_cast<int>(code), true});
+    };
+    listener->onKeyReleased = [&](EventKeyboard::KeyCode code, engine::Event*) {
+        seen.push_back({static_cast<int>(code), false});
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
 
     key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
@@ -146,7 +152,8 @@ TEST_F(WindowRunnerTest, HeldArrowsAndWasdTiltPastNineTenthsOfG) {
     engine::Device::setAccelerometerEnabled(true);
     std::vector<engine::Acceleration> readings;
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-        engine::EventListenerAcceleration::create([&](engine::Acceleration* a, engine::Event*) { readings.push_back(*a); }),
+        engine::EventListenerAcceleration::create(
+            [&](engine::Acceleration* a, engine::Event*) { readings.push_back(*a); }),
         1);
     struct Step {
         Uint32 type;
@@ -180,7 +187,8 @@ TEST_F(WindowRunnerTest, ADeviceReadingIsReportedWhileNoTiltKeyIsHeld) {
     engine::Device::setAccelerometerEnabled(true);
     std::vector<engine::Acceleration> readings;
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-        engine::EventListenerAcceleration::create([&](engine::Acceleration* a, engine::Event*) { readings.push_back(*a); }),
+        engine::EventListenerAcceleration::create(
+            [&](engine::Acceleration* a, engine::Event*) { readings.push_back(*a); }),
         1);
     runner_.setSensorReading(0.6f, -0.2f, -0.7f);
     frame();

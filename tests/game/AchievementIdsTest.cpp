@@ -11,10 +11,24 @@ namespace {
 TEST(AchievementIds, TheTwentyFiveServiceIdsAndTheLeaderboardAreDistinct) {
     using namespace AchievementIds;
     std::set<std::string> ids = {
-        AlienType1,  AlienType5,  AlienType8,  AlienType9,  AlienType10, AlienType12,
-        AlienType14, AlienType15, AlienType16, AlienType17, AlienType18, AlienType19,
-        ThirtySalesInOneSellMode, StrokeTwentySeconds,
-        OwnThreePlanets, OwnSixPlanets, OwnThreeBuildings, OwnSixBuildings,
+        AlienType1,
+        AlienType5,
+        AlienType8,
+        AlienType9,
+        AlienType10,
+        AlienType12,
+        AlienType14,
+        AlienType15,
+        AlienType16,
+        AlienType17,
+        AlienType18,
+        AlienType19,
+        ThirtySalesInOneSellMode,
+        StrokeTwentySeconds,
+        OwnThreePlanets,
+        OwnSixPlanets,
+        OwnThreeBuildings,
+        OwnSixBuildings,
     };
     ids.insert(CollectionSeries.begin(), CollectionSeries.end());
     EXPECT_EQ(ids.size(), 25u);

@@ -377,7 +377,9 @@ TEST_F(AlienMgrTest, MergeInsideAPhysicsStepTakesEffectWhenTheStepEnds) {
     int reactions = 0;
     engine::PhysicsContactListener* listener = engine::PhysicsContactListener::create();
     listener->onContactPreSolve = [&](engine::PhysicsContact& contact, engine::PhysicsContactPreSolve&) {
-        auto alienOf = [](engine::PhysicsShape* shape) { return static_cast<Alien*>(shape->getBody()->getNode()->getParent()); };
+        auto alienOf = [](engine::PhysicsShape* shape) {
+            return static_cast<Alien*>(shape->getBody()->getNode()->getParent());
+        };
         Alien* a = alienOf(contact.getShapeA());
         Alien* b = alienOf(contact.getShapeB());
         if (reactions++ == 0) mgr()->AlienAction(eHitType_Alien, a == actor ? a : b, a == actor ? b : a);
@@ -482,7 +484,7 @@ TEST_F(AlienMgrTest, FeedingStopsAsSoonAsTheFieldIsFull) {
     for (int i = 0; i < 12; ++i) aliens.push_back(add(0, 4, Vec2(60.0f * i, 300)));
     aliens.push_back(add(0, 1, Vec2(400, 900)));
     mgr()->AlienEatFood(food(5), aliens[0]);  // 311636: the eater is at level 5
-    frames(1, 1.0f);  // the 11th level-4 alien to reach level 5 fills the field (519844)
+    frames(1, 1.0f);                          // the 11th level-4 alien to reach level 5 fills the field (519844)
     int atFive = 0;
     for (Alien* alien : aliens) atFive += lvOf(alien) == 5;
     EXPECT_EQ(mgr()->getAllAlienTotalArea(), 519844);
@@ -494,7 +496,7 @@ TEST_F(AlienMgrTest, FeedingStopsAsSoonAsTheFieldIsFull) {
 }
 
 TEST_F(AlienMgrTest, TouchesPokeEveryAlienUnderThemAndSellTheNearest) {
-    Alien* left = add(0, 2, Vec2(100, 100));    // picture 65 x 54.5
+    Alien* left = add(0, 2, Vec2(100, 100));  // picture 65 x 54.5
     Alien* right = add(0, 2, Vec2(130, 100));
     Alien* far = add(0, 2, Vec2(400, 400));
     random_.script({});

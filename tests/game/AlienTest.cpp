@@ -37,7 +37,8 @@ TEST_F(AlienTest, BodyScaleAndSpeedFollowTheLevel) {
         float velocityLimit;
     };
     const Case cases[] = {
-        {1, 0.2f, 3.0f, 2500}, {2, 0.5f, 22.5f, 2500}, {3, 0.8f, 42.0f, 2500}, {4, 1.2f, 68.0f, 400}, {5, 1.6f, 94.0f, 400},
+        {1, 0.2f, 3.0f, 2500}, {2, 0.5f, 22.5f, 2500}, {3, 0.8f, 42.0f, 2500},
+        {4, 1.2f, 68.0f, 400}, {5, 1.6f, 94.0f, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lv);
@@ -133,11 +134,10 @@ TEST_F(AlienTest, EatingAddsTimeAndAtMostOneLevel) {
         int expectedTime;  // a level change resets the time
     };
     const Case cases[] = {
-        {1, 2, 2, 10},  // GrowTime 10, no level
-        {3, 2, 3, 0},   // AddLv 1
-        {5, 1, 2, 0},   // AddLv 3 still gives one level
-        {3, 4, 5, 0},
-        {5, 5, 5, 0},   // level 5 keeps its level and only gains the food's time (0 here)
+        {1, 2, 2, 10},                // GrowTime 10, no level
+        {3, 2, 3, 0},                 // AddLv 1
+        {5, 1, 2, 0},                 // AddLv 3 still gives one level
+        {3, 4, 5, 0},  {5, 5, 5, 0},  // level 5 keeps its level and only gains the food's time (0 here)
         {2, 5, 5, 20},
     };
     for (const Case& c : cases) {

@@ -144,18 +144,21 @@ TEST_F(AndroidEventMgrTest, GiftCodeCheck) {
         int firm;  // -1: refused
     };
     const Case cases[] = {
-        {"MF1008", eGiftCodeFirm_MF}, {"mf1008", eGiftCodeFirm_MF}, {"gC2002", eGiftCodeFirm_GC},
-        {"SD9996", eGiftCodeFirm_SD}, {"TW1001", eGiftCodeFirm_TW},
-        {"MF100", -1},       // five characters
-        {"MF10080", -1},     // seven characters
+        {"MF1008", eGiftCodeFirm_MF},
+        {"mf1008", eGiftCodeFirm_MF},
+        {"gC2002", eGiftCodeFirm_GC},
+        {"SD9996", eGiftCodeFirm_SD},
+        {"TW1001", eGiftCodeFirm_TW},
+        {"MF100", -1},    // five characters
+        {"MF10080", -1},  // seven characters
         {"", -1},
-        {"XX1008", -1},      // no issuer's prefix
-        {"Unknow", -1},      // the fallback issuer is nobody's prefix
-        {"MF10a8", -1},      // a letter among the digits
+        {"XX1008", -1},  // no issuer's prefix
+        {"Unknow", -1},  // the fallback issuer is nobody's prefix
+        {"MF10a8", -1},  // a letter among the digits
         {"MF-108", -1},
-        {"MF1000", -1},      // not above the lower bound
+        {"MF1000", -1},  // not above the lower bound
         {"MF0007", -1},
-        {"MF1009", -1},      // not a multiple of the divisor
+        {"MF1009", -1},                    // not a multiple of the divisor
         {"\xe4\xb8\xad\xe6\x96\x87", -1},  // six bytes of two Chinese characters
     };
     for (const Case& c : cases) {
@@ -194,11 +197,18 @@ TEST_F(AndroidEventMgrTest, InterstitialAdvertisementsAtMostEveryFiveMinutes) {
         bool allowed;
     };
     const Case cases[] = {
-        {start, false}, {start + 299, false}, {start + 300, true}, {start + 300, false},
-        {start + 599, false}, {start + 900, true}, {start + 100, false},  // a clock set back
+        {start, false},
+        {start + 299, false},
+        {start + 300, true},
+        {start + 300, false},
+        {start + 599, false},
+        {start + 900, true},
+        {start + 100, false},  // a clock set back
         {start + 1200, true},
         // A clock set back by 30 days: the next advertisement is at most 300 seconds away.
-        {start + 1200 - 30 * 86400, false}, {start + 1499 - 30 * 86400, false}, {start + 1500 - 30 * 86400, true},
+        {start + 1200 - 30 * 86400, false},
+        {start + 1499 - 30 * 86400, false},
+        {start + 1500 - 30 * 86400, true},
     };
     for (const Case& c : cases) {
         setNow(c.at);

@@ -78,8 +78,8 @@ std::vector<std::string> languageAtlases(int language) {
 // Pictures without text, loaded at start-up.
 std::vector<std::string> sharedFrameNames() {
     std::vector<std::string> names = range("Character_%02d.png", 1, 40);
-    for (const auto& list : {range("Food_%02d.png", 1, 6), range("Status_%02d.png", 1, 3), range("Planet_%02d.png", 1, 9),
-                             range("Build_%03d.png", 1, 9)})
+    for (const auto& list : {range("Food_%02d.png", 1, 6), range("Status_%02d.png", 1, 3),
+                             range("Planet_%02d.png", 1, 9), range("Build_%03d.png", 1, 9)})
         names.insert(names.end(), list.begin(), list.end());
     for (const char* name : {"coin.png", "sell.png", "sell_open.png", "empty.png"}) names.push_back(name);
     return names;
@@ -90,9 +90,9 @@ std::vector<std::string> textFrameNames() {
     std::vector<std::string> names = {"word_03.png", "word_06.png", "word_07.png", "word_08.png", "word_15.png",
                                       "word_34.png", "word_35.png", "word_36.png", "word_37.png", "Gin_1.png",
                                       "Gin_2.png",   "Gout_1.png",  "Gout_2.png",  "Cancel.png",  "button_06.png"};
-    for (const auto& list : {range("AlienName_%02d.png", 1, 40), range("Description_%02d.png", 1, 120),
-                             range("FoodName_%02d.png", 1, 5), range("PlanetName_%02d.png", 1, 9),
-                             range("BuildName_%02d.png", 1, 9), range("condition_%02d.png", 1, 7)})
+    for (const auto& list :
+         {range("AlienName_%02d.png", 1, 40), range("Description_%02d.png", 1, 120), range("FoodName_%02d.png", 1, 5),
+          range("PlanetName_%02d.png", 1, 9), range("BuildName_%02d.png", 1, 9), range("condition_%02d.png", 1, 7)})
         names.insert(names.end(), list.begin(), list.end());
     return names;
 }
@@ -127,7 +127,8 @@ TEST(BakedContent, EveryAtlasParsesAndItsFramesLieInsideItsTexture) {
         SDL_Surface* texture = loadPng(kAssets + "/image/" + atlas.texture);
         ASSERT_NE(texture, nullptr) << IMG_GetError();
         for (const auto& [frame, r] : atlas.frames) {
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= texture->w && r.y + r.h <= texture->h)
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= texture->w &&
+                        r.y + r.h <= texture->h)
                 << frame;
         }
         SDL_FreeSurface(texture);
@@ -179,7 +180,8 @@ TEST(BakedContent, EveryNamedFrameResolvesInEachLanguageWithoutDuplicates) {
                     if (name.rfind("common_ui", 0) == 0) languageFrames.insert(frame);
                 }
         for (const auto& frame : shared) EXPECT_TRUE(owner.count(frame)) << frame;
-        for (const auto& frame : text) EXPECT_TRUE(languageFrames.count(frame)) << frame << " is not a language picture";
+        for (const auto& frame : text)
+            EXPECT_TRUE(languageFrames.count(frame)) << frame << " is not a language picture";
     }
 }
 
@@ -245,7 +247,7 @@ TEST(BakedContent, BitmapFontsCoverDigitsAndSignsAndPointInsideTheirPages) {
 }
 
 TEST(BakedContent, SoundsAreShortOggVorbisEffects) {
-    const char* const files[] = {"01_Button.ogg", "02_Cancel.ogg", "03_Buy.ogg",     "04_Suck.ogg",
+    const char* const files[] = {"01_Button.ogg", "02_Cancel.ogg",  "03_Buy.ogg",     "04_Suck.ogg",
                                  "05_Wall.ogg",   "06_Touch_1.ogg", "07_Touch_2.ogg", "08_AKiTa.ogg"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -303,8 +305,10 @@ TEST(BakedContent, ChineseTextIsDrawnWithRealGlyphs) {
         long differing = 0;
         for (int y = 0; y < a.h; ++y)
             for (int x = 0; x < a.w; ++x) {
-                const Uint8* pa = static_cast<const Uint8*>(texture->pixels) + (a.y + y) * texture->pitch + (a.x + x) * 4;
-                const Uint8* pb = static_cast<const Uint8*>(texture->pixels) + (b.y + y) * texture->pitch + (b.x + x) * 4;
+                const Uint8* pa =
+                    static_cast<const Uint8*>(texture->pixels) + (a.y + y) * texture->pitch + (a.x + x) * 4;
+                const Uint8* pb =
+                    static_cast<const Uint8*>(texture->pixels) + (b.y + y) * texture->pitch + (b.x + x) * 4;
                 if (pa[3] != pb[3]) ++differing;
             }
         EXPECT_GT(differing, a.w * a.h / 20);

@@ -55,8 +55,8 @@ TEST_F(ChgLanguageSceneTest, OpensWithOnlyTheCurrentLanguageTicked) {
         std::vector<bool> ticks;
     };
     // A value that is no language leaves the ticks as the scene file has them.
-    const Case cases[] = {{0, {true, false, false}}, {1, {false, true, false}}, {2, {false, false, true}},
-                          {7, {true, false, false}}};
+    const Case cases[] = {
+        {0, {true, false, false}}, {1, {false, true, false}}, {2, {false, false, true}}, {7, {true, false, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         ChgLanguageLayer* layer = ChgLanguageLayer::Create(static_cast<eLangeage>(c.current));

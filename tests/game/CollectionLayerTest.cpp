@@ -71,21 +71,47 @@ TEST_F(CollectionLayerTest, StartsHiddenOnSheetNWithEveryNodeBound) {
     EXPECT_FALSE(layer_->isVisible());
     EXPECT_EQ(layer_->getOpacity(), 0);
     EXPECT_EQ(layer_->getContentSize().width, 720);
-    const std::vector<engine::Node*> bound = {
-        layer_->getBackground(), layer_->getCloseBtn(), layer_->getPreviousBtn(), layer_->getNextBtn(),
-        layer_->getTotalPageLable(), layer_->getThisPageLable(), layer_->getSheet_N_Btn(), layer_->getSheet_S_Btn(),
-        layer_->getSheet_N(), layer_->getSheet_S(), layer_->getAlienInfo(), layer_->getAlien_Box(),
-        layer_->getAlienBackground(), layer_->getAlien_CloseBtn(), layer_->getAlien_Detailed_Pic(),
-        layer_->getAlien_Name(), layer_->getAlien_Description_1(), layer_->getAlien_Description_2(),
-        layer_->getAlien_Description_3(), layer_->getAlien_Description_4(), layer_->getAlien_Description_5(),
-        layer_->getAlien_Description_6(), layer_->getAlien_Description_7(), layer_->getKnownAlient_Node(),
-        layer_->getUnknowAlient_Node(), layer_->getUnknow_Alient_Description_1(),
-        layer_->getUnknow_Alient_Description_2(), layer_->getUnknow_Alient_Description_3(),
-        layer_->getDevelopmentLevelLabel(), layer_->getAlien_Merge1_Node(), layer_->getAlien_Merge2_Node(),
-        layer_->getAlien_Merge1_Pic(), layer_->getAlien_Merge2_Pic(), layer_->getAlien_CoinLabel(),
-        layer_->getAlien_Condition1_Node(), layer_->getAlien_Condition2_Node(), layer_->getAlien_Condition3_Node(),
-        layer_->getAlien_Condition1_Pic(), layer_->getAlien_Condition2_Pic(), layer_->getAlien_Condition3_Pic(),
-        layer_->getAlien_SellLabel()};
+    const std::vector<engine::Node*> bound = {layer_->getBackground(),
+                                              layer_->getCloseBtn(),
+                                              layer_->getPreviousBtn(),
+                                              layer_->getNextBtn(),
+                                              layer_->getTotalPageLable(),
+                                              layer_->getThisPageLable(),
+                                              layer_->getSheet_N_Btn(),
+                                              layer_->getSheet_S_Btn(),
+                                              layer_->getSheet_N(),
+                                              layer_->getSheet_S(),
+                                              layer_->getAlienInfo(),
+                                              layer_->getAlien_Box(),
+                                              layer_->getAlienBackground(),
+                                              layer_->getAlien_CloseBtn(),
+                                              layer_->getAlien_Detailed_Pic(),
+                                              layer_->getAlien_Name(),
+                                              layer_->getAlien_Description_1(),
+                                              layer_->getAlien_Description_2(),
+                                              layer_->getAlien_Description_3(),
+                                              layer_->getAlien_Description_4(),
+                                              layer_->getAlien_Description_5(),
+                                              layer_->getAlien_Description_6(),
+                                              layer_->getAlien_Description_7(),
+                                              layer_->getKnownAlient_Node(),
+                                              layer_->getUnknowAlient_Node(),
+                                              layer_->getUnknow_Alient_Description_1(),
+                                              layer_->getUnknow_Alient_Description_2(),
+                                              layer_->getUnknow_Alient_Description_3(),
+                                              layer_->getDevelopmentLevelLabel(),
+                                              layer_->getAlien_Merge1_Node(),
+                                              layer_->getAlien_Merge2_Node(),
+                                              layer_->getAlien_Merge1_Pic(),
+                                              layer_->getAlien_Merge2_Pic(),
+                                              layer_->getAlien_CoinLabel(),
+                                              layer_->getAlien_Condition1_Node(),
+                                              layer_->getAlien_Condition2_Node(),
+                                              layer_->getAlien_Condition3_Node(),
+                                              layer_->getAlien_Condition1_Pic(),
+                                              layer_->getAlien_Condition2_Pic(),
+                                              layer_->getAlien_Condition3_Pic(),
+                                              layer_->getAlien_SellLabel()};
     for (std::size_t i = 0; i < bound.size(); ++i) EXPECT_NE(bound[i], nullptr) << "member " << i;
     for (const auto* cells : {&layer_->getSheetNCells(), &layer_->getSheetSCells()})
         for (const AlienAtlasUICell& cell : *cells) {
@@ -139,7 +165,8 @@ TEST_F(CollectionLayerTest, ObtainedTypesShowTheirNameAtCreationAndWhenTheyArriv
     create();
     auto cellOf = [this](int type, bool sheetS) {
         const auto& cells = sheetS ? layer_->getSheetSCells() : layer_->getSheetNCells();
-        return *std::find_if(cells.begin(), cells.end(), [type](const AlienAtlasUICell& c) { return c.AlienType == type; });
+        return *std::find_if(cells.begin(), cells.end(),
+                             [type](const AlienAtlasUICell& c) { return c.AlienType == type; });
     };
     struct Case {
         int type;
@@ -184,8 +211,8 @@ TEST_F(CollectionLayerTest, PageButtonsWrapForwardAndStopBackward) {
         const char* total;
     };
     const Case cases[] = {
-        {false, "", "1", "2"},     {false, "n", "2", "2"},   {false, "nn", "1", "2"},  {false, "p", "1", "2"},
-        {false, "np", "1", "2"},   {false, "npp", "1", "2"}, {true, "", "1", "5"},     {true, "nnnn", "5", "5"},
+        {false, "", "1", "2"},     {false, "n", "2", "2"},   {false, "nn", "1", "2"}, {false, "p", "1", "2"},
+        {false, "np", "1", "2"},   {false, "npp", "1", "2"}, {true, "", "1", "5"},    {true, "nnnn", "5", "5"},
         {true, "nnnnn", "1", "5"}, {true, "nnp", "2", "5"},  {true, "ppp", "1", "5"},
     };
     for (const Case& c : cases) {
@@ -298,8 +325,10 @@ TEST_F(CollectionLayerTest, InfoBoxShowsTheEntryAndWithholdsWhatIsNotYetKnown) {
         if (c.merges) {
             EXPECT_EQ(layer_->getAlien_Merge1_Pic()->getSpriteFrame(), frame(entry->Merge1PicName));
             EXPECT_EQ(layer_->getAlien_Merge2_Pic()->getSpriteFrame(), frame(entry->Merge2PicName));
-            EXPECT_EQ(layer_->getAlien_Merge1_Pic()->getColor(), c.firstIngredientKnown ? Color3B::WHITE : Color3B::BLACK);
-            EXPECT_EQ(layer_->getAlien_Merge2_Pic()->getColor(), c.secondIngredientKnown ? Color3B::WHITE : Color3B::BLACK);
+            EXPECT_EQ(layer_->getAlien_Merge1_Pic()->getColor(),
+                      c.firstIngredientKnown ? Color3B::WHITE : Color3B::BLACK);
+            EXPECT_EQ(layer_->getAlien_Merge2_Pic()->getColor(),
+                      c.secondIngredientKnown ? Color3B::WHITE : Color3B::BLACK);
         }
         engine::Node* conditionNodes[] = {layer_->getAlien_Condition1_Node(), layer_->getAlien_Condition2_Node(),
                                           layer_->getAlien_Condition3_Node()};
@@ -321,8 +350,7 @@ TEST_F(CollectionLayerTest, InfoBoxShowsTheEntryAndWithholdsWhatIsNotYetKnown) {
         engine::Sprite* descriptions[] = {layer_->getAlien_Description_1(), layer_->getAlien_Description_2(),
                                           layer_->getAlien_Description_3()};
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(descriptions[i]->getSpriteFrame(),
-                      frame(known ? entry->DescriptionPicName[i] : "word_03.png"))
+            EXPECT_EQ(descriptions[i]->getSpriteFrame(), frame(known ? entry->DescriptionPicName[i] : "word_03.png"))
                 << "description " << i + 1;
         EXPECT_EQ(layer_->getUnknow_Alient_Description_1()->getSpriteFrame(),
                   frame(known ? "empty.png" : "word_03.png"));
@@ -379,8 +407,8 @@ TEST_F(CollectionLayerTest, ACellButtonThatSelectsNoCellShowsNothing) {
         bool sheetS;
     };
     const Case cases[] = {
-        {"Bogus", stray, false},           {"Alien_N0_Btn", stray, false}, {"Alien_N13_Btn", stray, false},
-        {"Alien_S29_Btn", stray, true},    {"Alien_S31_Btn", stray, true}, {"Alien_S1_Btn", notAButton, true},
+        {"Bogus", stray, false},        {"Alien_N0_Btn", stray, false}, {"Alien_N13_Btn", stray, false},
+        {"Alien_S29_Btn", stray, true}, {"Alien_S31_Btn", stray, true}, {"Alien_S1_Btn", notAButton, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

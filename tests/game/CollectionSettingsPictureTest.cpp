@@ -80,7 +80,8 @@ TEST_F(CollectionSettingsPictureTest, CollectionCellsShowObtainedAliensInColourA
         for (const char* caption : {"RecipeCaption", "NeedsCaption"})
             EXPECT_TRUE(StudioUiExporter::GetNodeByName(layer->getAlienInfo(), caption)->isVisibleInTree()) << caption;
         // One close button shows: the info box's lies exactly over the album's own.
-        EXPECT_EQ(layer->getAlien_CloseBtn()->convertToWorldSpace({0, 0}), layer->getCloseBtn()->convertToWorldSpace({0, 0}));
+        EXPECT_EQ(layer->getAlien_CloseBtn()->convertToWorldSpace({0, 0}),
+                  layer->getCloseBtn()->convertToWorldSpace({0, 0}));
         layer->ShowAlienInfo(eAlienType_39);
         draw("CollectionInfoUnknown", language);
         layer->OnAlienCloseBtnClick(nullptr, engine::ui::Widget::TouchEventType::ENDED);

@@ -56,10 +56,10 @@ TEST_F(ConfigLayerTest, StartsHiddenWithEveryNodeBoundAndSoundShownOn) {
     EXPECT_EQ(layer_->getOpacity(), 0);
     EXPECT_TRUE(layer_->getEnableVoice());
     const std::vector<engine::Node*> bound = {
-        layer_->getLogInBtn(),          layer_->getNotificationsBtn(), layer_->getSoundBtn(),
-        layer_->getConfigBackBtn(),     layer_->getLanguageBtn(),      layer_->getRestorePurchasesBtn(),
-        layer_->getSerialBtn(),         layer_->getSoundOn(),          layer_->getSoundOff(),
-        layer_->getOnLabel(),           layer_->getOffLabel()};
+        layer_->getLogInBtn(),      layer_->getNotificationsBtn(), layer_->getSoundBtn(),
+        layer_->getConfigBackBtn(), layer_->getLanguageBtn(),      layer_->getRestorePurchasesBtn(),
+        layer_->getSerialBtn(),     layer_->getSoundOn(),          layer_->getSoundOff(),
+        layer_->getOnLabel(),       layer_->getOffLabel()};
     for (std::size_t i = 0; i < bound.size(); ++i) EXPECT_NE(bound[i], nullptr) << "member " << i;
     EXPECT_FALSE(log_.contains("is missing"));
     EXPECT_EQ(layer_->getConfigBackBtn()->getName(), "CloseBtn");

@@ -64,9 +64,8 @@ TEST(DataDefineCatalogue, TheDeadAlienIsInert) {
 TEST(DataDefineCatalogue, TypeZeroWithTypeZeroListsSixCandidatesInOrder) {
     const auto& mixes = alien(0)->MixTypeMap;
     ASSERT_EQ(mixes.size(), 1u);
-    EXPECT_EQ(mixes.at(eAlienType_0),
-              (std::vector<eAlienType>{eAlienType_1, eAlienType_11, eAlienType_3, eAlienType_2, eAlienType_7,
-                                       eAlienType_4}));
+    EXPECT_EQ(mixes.at(eAlienType_0), (std::vector<eAlienType>{eAlienType_1, eAlienType_11, eAlienType_3, eAlienType_2,
+                                                               eAlienType_7, eAlienType_4}));
 }
 
 TEST(DataDefineCatalogue, RecordsAreKeyedByTheirOwnTypeWithUniquePictures) {
@@ -133,7 +132,7 @@ TEST(DataDefineGrowth, PerLevelValuesWithNeutralValuesOutsideOneToFive) {
         int expRate;
     };
     const Case cases[] = {
-        {1, 20, 0.2f, 1},  {2, 30, 0.5f, 1},  {3, 60, 0.8f, 2},  {4, 80, 1.2f, 2}, {5, 120, 1.6f, 3},
+        {1, 20, 0.2f, 1},  {2, 30, 0.5f, 1},  {3, 60, 0.8f, 2},  {4, 80, 1.2f, 2},   {5, 120, 1.6f, 3},
         {0, 100, 1.0f, 1}, {6, 100, 1.0f, 1}, {9, 100, 1.0f, 1}, {-1, 100, 1.0f, 1},
     };
     for (const Case& c : cases) {
@@ -172,15 +171,14 @@ TEST(DataDefineReaction, OutcomeCountsPerLevelOverEveryValueOfR) {
         int split;
     };
     const Case cases[] = {
-        {1, eHitType_Alien, true, 0, 1, 0, 0},   {1, eHitType_Wall, false, 0, 1, 0, 0},
-        {2, eHitType_Alien, true, 0, 1, 0, 0},   {2, eHitType_Wall, false, 0, 1, 0, 0},
-        {3, eHitType_Alien, true, 100, 41, 20, 39},
-        {3, eHitType_Wall, true, 80, 41, 0, 39}, {3, eHitType_Alien, false, 80, 41, 0, 39},
-        {4, eHitType_Alien, true, 100, 21, 50, 29},
-        {4, eHitType_Wall, true, 50, 21, 0, 29}, {4, eHitType_Alien, false, 50, 21, 0, 29},
-        {5, eHitType_Alien, true, 100, 0, 91, 9},
-        {5, eHitType_Wall, true, 0, 0, 0, 1},    {5, eHitType_Alien, false, 0, 0, 0, 1},
-        {0, eHitType_Alien, true, 0, 1, 0, 0},   {6, eHitType_Alien, true, 0, 1, 0, 0},
+        {1, eHitType_Alien, true, 0, 1, 0, 0},      {1, eHitType_Wall, false, 0, 1, 0, 0},
+        {2, eHitType_Alien, true, 0, 1, 0, 0},      {2, eHitType_Wall, false, 0, 1, 0, 0},
+        {3, eHitType_Alien, true, 100, 41, 20, 39}, {3, eHitType_Wall, true, 80, 41, 0, 39},
+        {3, eHitType_Alien, false, 80, 41, 0, 39},  {4, eHitType_Alien, true, 100, 21, 50, 29},
+        {4, eHitType_Wall, true, 50, 21, 0, 29},    {4, eHitType_Alien, false, 50, 21, 0, 29},
+        {5, eHitType_Alien, true, 100, 0, 91, 9},   {5, eHitType_Wall, true, 0, 0, 0, 1},
+        {5, eHitType_Alien, false, 0, 0, 0, 1},     {0, eHitType_Alien, true, 0, 1, 0, 0},
+        {6, eHitType_Alien, true, 0, 1, 0, 0},
     };
     ScriptedRandom random;
     for (const Case& c : cases) {
@@ -214,14 +212,14 @@ TEST(DataDefineReaction, BoundariesOfTheDraw) {
         eAlienAction expected;
     };
     const Case cases[] = {
-        {3, eHitType_Wall, false, 40, eAlienAction_Grow},   {3, eHitType_Wall, false, 41, eAlienAction_Split},
-        {3, eHitType_Wall, false, 79, eAlienAction_Split},  {3, eHitType_Wall, false, 120, eAlienAction_Grow},
-        {3, eHitType_Wall, false, 121, eAlienAction_Split}, {3, eHitType_Alien, true, 40, eAlienAction_Grow},
-        {3, eHitType_Alien, true, 41, eAlienAction_Mix},    {3, eHitType_Alien, true, 60, eAlienAction_Mix},
-        {3, eHitType_Alien, true, 61, eAlienAction_Split},  {4, eHitType_Alien, true, 20, eAlienAction_Grow},
-        {4, eHitType_Alien, true, 21, eAlienAction_Mix},    {4, eHitType_Alien, true, 70, eAlienAction_Mix},
-        {4, eHitType_Alien, true, 71, eAlienAction_Split},  {4, eHitType_Alien, true, 199, eAlienAction_Split},
-        {5, eHitType_Alien, true, 90, eAlienAction_Mix},    {5, eHitType_Alien, true, 91, eAlienAction_Split},
+        {3, eHitType_Wall, false, 40, eAlienAction_Grow},          {3, eHitType_Wall, false, 41, eAlienAction_Split},
+        {3, eHitType_Wall, false, 79, eAlienAction_Split},         {3, eHitType_Wall, false, 120, eAlienAction_Grow},
+        {3, eHitType_Wall, false, 121, eAlienAction_Split},        {3, eHitType_Alien, true, 40, eAlienAction_Grow},
+        {3, eHitType_Alien, true, 41, eAlienAction_Mix},           {3, eHitType_Alien, true, 60, eAlienAction_Mix},
+        {3, eHitType_Alien, true, 61, eAlienAction_Split},         {4, eHitType_Alien, true, 20, eAlienAction_Grow},
+        {4, eHitType_Alien, true, 21, eAlienAction_Mix},           {4, eHitType_Alien, true, 70, eAlienAction_Mix},
+        {4, eHitType_Alien, true, 71, eAlienAction_Split},         {4, eHitType_Alien, true, 199, eAlienAction_Split},
+        {5, eHitType_Alien, true, 90, eAlienAction_Mix},           {5, eHitType_Alien, true, 91, eAlienAction_Split},
         {5, eHitType_Alien, true, 2147483599, eAlienAction_Split},
     };
     ScriptedRandom random;
@@ -323,8 +321,9 @@ TEST(DataDefineSplit, AnEmptyOrMissingSplitListLogsAndGivesTypeZeroWithoutADraw)
         LogCapture log;
         EXPECT_EQ(rules()->GetRandomAlienSynthesisType(static_cast<eAlienType>(type)), eAlienType_0);
         EXPECT_EQ(random.draws(), 0u);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{
-                                   "In GetRandomAlienSynthesisType data error plz check it, data->CanSplitType.size() is 0"});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{
+                      "In GetRandomAlienSynthesisType data error plz check it, data->CanSplitType.size() is 0"});
     }
 }
 
@@ -333,12 +332,12 @@ TEST(DataDefineSplit, AnEmptyOrMissingSplitListLogsAndGivesTypeZeroWithoutADraw)
 
 TEST(DataDefineReplay, CountOfTheLargestThresholdNotAboveTheTimeAway) {
     const std::pair<int, int> cases[] = {
-        {-5, 0},     {0, 0},       {29, 0},      {30, 5},       {59, 5},       {60, 10},
-        {179, 10},   {180, 15},    {300, 30},    {599, 30},     {600, 45},     {3599, 45},
-        {3600, 60},  {21600, 75},  {43199, 75},  {43200, 100},  {86399, 100},  {86400, 200},
-        {1000000, 200},
+        {-5, 0},     {0, 0},       {29, 0},      {30, 5},      {59, 5},        {60, 10},   {179, 10},
+        {180, 15},   {300, 30},    {599, 30},    {600, 45},    {3599, 45},     {3600, 60}, {21600, 75},
+        {43199, 75}, {43200, 100}, {86399, 100}, {86400, 200}, {1000000, 200},
     };
-    for (const auto& [seconds, reactions] : cases) EXPECT_EQ(rules()->GetElapsedChgTimes(seconds), reactions) << seconds;
+    for (const auto& [seconds, reactions] : cases)
+        EXPECT_EQ(rules()->GetElapsedChgTimes(seconds), reactions) << seconds;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,9 +345,9 @@ TEST(DataDefineReplay, CountOfTheLargestThresholdNotAboveTheTimeAway) {
 
 TEST(DataDefineEconomy, ExperienceCurveAndItsFallback) {
     const std::pair<int, int> cases[] = {
-        {0, 10000}, {1, 20},     {2, 30},     {3, 60},     {10, 200},   {11, 440},   {20, 800},
-        {21, 1260}, {30, 1800},  {31, 2480},  {40, 3200},  {41, 4100},  {50, 5000},  {51, 10200},
-        {60, 12000}, {61, 24400}, {70, 28000}, {71, 42600}, {80, 48000}, {81, 64800}, {90, 72000},
+        {0, 10000},  {1, 20},     {2, 30},      {3, 60},     {10, 200},   {11, 440},   {20, 800},
+        {21, 1260},  {30, 1800},  {31, 2480},   {40, 3200},  {41, 4100},  {50, 5000},  {51, 10200},
+        {60, 12000}, {61, 24400}, {70, 28000},  {71, 42600}, {80, 48000}, {81, 64800}, {90, 72000},
         {91, 91000}, {99, 99000}, {100, 10000}, {-1, 10000},
     };
     for (const auto& [level, exp] : cases) EXPECT_EQ(rules()->GetPlayerExpData(level), exp) << level;
@@ -383,8 +382,8 @@ TEST(DataDefineEconomy, LevelUpRewards) {
 
 TEST(DataDefineEconomy, GiftCodeIssuers) {
     const std::pair<const char*, eGiftCodeFirm> codes[] = {
-        {"MF", eGiftCodeFirm_MF}, {"GC", eGiftCodeFirm_GC},     {"AR", eGiftCodeFirm_AR},
-        {"TW", eGiftCodeFirm_TW}, {"SD", eGiftCodeFirm_SD},     {"tw", eGiftCodeFirm_Unknow},
+        {"MF", eGiftCodeFirm_MF},   {"GC", eGiftCodeFirm_GC},         {"AR", eGiftCodeFirm_AR},
+        {"TW", eGiftCodeFirm_TW},   {"SD", eGiftCodeFirm_SD},         {"tw", eGiftCodeFirm_Unknow},
         {"", eGiftCodeFirm_Unknow}, {"Unknow", eGiftCodeFirm_Unknow}, {"TW ", eGiftCodeFirm_Unknow},
     };
     for (const auto& [code, firm] : codes) EXPECT_EQ(rules()->GetGiftCodeFirmCode(code), firm) << '"' << code << '"';
@@ -437,8 +436,8 @@ TEST(DataDefineEconomy, PictureNumbersFollowTheKeys) {
         const ShopData_Build* building = rules()->GetShopData_Build(key);
         EXPECT_EQ(building->PicName, numbered("Build_%03d.png", key + 1));
         EXPECT_EQ(building->NamePicName, numbered("BuildName_%02d.png", key + 1));
-        for (const std::string* pic : {&building->ConditionPic1, &building->ConditionPic2, &building->ConditionPic3,
-                                       &building->ConditionPic4})
+        for (const std::string* pic :
+             {&building->ConditionPic1, &building->ConditionPic2, &building->ConditionPic3, &building->ConditionPic4})
             EXPECT_EQ(*pic, "empty.png");
         if (key > 0) {
             EXPECT_GT(planet->Price, rules()->GetShopData_Planet(key - 1)->Price);
@@ -454,7 +453,8 @@ TEST(DataDefineEconomy, PictureNumbersFollowTheKeys) {
         EXPECT_EQ(row->PicName, food->PicName);
         EXPECT_EQ(row->NamePicName, numbered("FoodName_%02d.png", key));
         EXPECT_EQ(row->Price, food->Coin);
-        for (const std::string* pic : {&row->ConditionPic1, &row->ConditionPic2, &row->ConditionPic3, &row->ConditionPic4})
+        for (const std::string* pic :
+             {&row->ConditionPic1, &row->ConditionPic2, &row->ConditionPic3, &row->ConditionPic4})
             EXPECT_EQ(*pic, "empty.png");
     }
     EXPECT_EQ(rules()->GetFoodData(5)->EatCount, 99);
@@ -479,10 +479,9 @@ TEST(DataDefineCollection, EntriesAgreeWithTheCatalogueExceptTheShownValues) {
         const int number = pictureNumber(data->PicName);
         EXPECT_EQ(entry->NamePicName, numbered("AlienName_%02d.png", number));
         // Picture k has description lines 3k - 2 to 3k; type 0 repeats its first line.
-        const std::vector<std::string> descriptions = {
-            numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 2),
-            numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 1),
-            numbered("Description_%02d.png", 3 * number)};
+        const std::vector<std::string> descriptions = {numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 2),
+                                                       numbered("Description_%02d.png", type == 0 ? 1 : 3 * number - 1),
+                                                       numbered("Description_%02d.png", 3 * number)};
         EXPECT_EQ(entry->DescriptionPicName, descriptions);
         EXPECT_EQ(entry->UnknowPicName, "empty.png");
         EXPECT_EQ(entry->SellValue, type >= 35 ? 50 : data->SellValue);
@@ -540,7 +539,8 @@ TEST(DataDefineCollection, TheDeadAliensEntry) {
 TEST(DataDefineCollection, KeyOrderFillsTheSheetsInTypeOrder) {
     std::vector<int> sheetN;
     std::vector<int> sheetS;
-    for (const auto& [type, entry] : rules()->GetAlienAtlasDataMap()) (entry.IsSheetS ? sheetS : sheetN).push_back(type);
+    for (const auto& [type, entry] : rules()->GetAlienAtlasDataMap())
+        (entry.IsSheetS ? sheetS : sheetN).push_back(type);
     EXPECT_EQ(sheetN, (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 11, 13, 19, 20, 21}));
     std::vector<int> expectedS = {5, 8, 9, 10, 12, 14, 15, 16, 17, 18};
     for (int type = 22; type < 40; ++type) expectedS.push_back(type);
@@ -565,7 +565,7 @@ TEST(DataDefineCollection, EachPageHoldsTypesOfOneSheetAndEveryTypeOnce) {
     }
     for (int type = 0; type < 40; ++type) EXPECT_EQ(seen.count(type), 1u) << type;
     EXPECT_EQ(pages.at(2), (std::vector<eAlienType>{eAlienType_7, eAlienType_11, eAlienType_13, eAlienType_20,
-                                                     eAlienType_21, eAlienType_19}));
+                                                    eAlienType_21, eAlienType_19}));
 }
 
 TEST(DataDefineCollection, AddingAnEntryForAPresentTypeKeepsTheFirst) {

@@ -24,7 +24,8 @@ TEST_F(DataEncodeTest, ScramblesPrintablesByPosition) {
         {"a b", "a d"},
         {std::string("\x7f\x01\x80\xff", 4), std::string("\x7f\x01\x80\xff", 4)},
         {"", ""},
-        {std::string(95, '!'), [] {
+        {std::string(95, '!'),
+         [] {
              std::string s;
              for (int i = 0; i < 94; ++i) s += static_cast<char>(33 + i);
              return s + "!";  // position 94 starts the rotation over

@@ -110,7 +110,8 @@ TEST_F(HudPartsTest, MessageBoxPicturesAndItsExtraButton) {
 
 TEST_F(HudPartsTest, EnergyListShowsTheFivePrices) {
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(energy().getItemLable(i)->getString(), std::to_string(DataDefine::GetInstance()->GetEnergyData(i)->Coin));
+        EXPECT_EQ(energy().getItemLable(i)->getString(),
+                  std::to_string(DataDefine::GetInstance()->GetEnergyData(i)->Coin));
     EXPECT_FALSE(energy().getListRoot()->isVisible());
     EXPECT_FALSE(energy().getChangeRoot()->isVisible());
 }

@@ -21,9 +21,8 @@ class LevelUpLayerTest : public PanelFixture {
 protected:
     void SetUp() override {
         PanelFixture::SetUp();
-        for (const char* name : {"coin.png", "Food_01.png", "Food_02.png", "Food_03.png", "Food_04.png",
-                                 "Food_05.png", "Food_06.png", "word_34.png", "word_35.png", "word_36.png",
-                                 "word_37.png"})
+        for (const char* name : {"coin.png", "Food_01.png", "Food_02.png", "Food_03.png", "Food_04.png", "Food_05.png",
+                                 "Food_06.png", "word_34.png", "word_35.png", "word_36.png", "word_37.png"})
             testing_support::addFrame(name, 8, 8);
         layer_ = LevelUpLayer::Create();
         ASSERT_NE(layer_, nullptr);
@@ -50,11 +49,10 @@ TEST_F(LevelUpLayerTest, StartsHiddenWithEveryWidgetBound) {
     EXPECT_FALSE(layer_->isVisible());
     EXPECT_EQ(layer_->getLevelUpRewardIndex(), -1);
     EXPECT_EQ(layer_->getOpacity(), 0);
-    const std::vector<engine::Node*> bound = {layer_->getBackground(), layer_->getCloseBtn(), layer_->getGetBtn(),
-                                              layer_->getGetBtnSprite(), layer_->getItemPic(), layer_->getItemNum(),
+    const std::vector<engine::Node*> bound = {layer_->getBackground(),   layer_->getCloseBtn(), layer_->getGetBtn(),
+                                              layer_->getGetBtnSprite(), layer_->getItemPic(),  layer_->getItemNum(),
                                               layer_->getRewardLabel()};
-    for (engine::Node* node : bound)
-        EXPECT_NE(node, nullptr);
+    for (engine::Node* node : bound) EXPECT_NE(node, nullptr);
 }
 
 // What each kind of reward shows and how the get button claims it.
@@ -63,13 +61,13 @@ TEST_F(LevelUpLayerTest, EachRewardShowsItsItemAndIsClaimedByItsGetType) {
         int level;
         const char* picture;
         const char* amount;
-        bool mustTake;  // get type 1: paid on the button, no close button
+        bool mustTake;    // get type 1: paid on the button, no close button
         int hostMessage;  // -1: none, the reward is paid through "LevelUpGiveReward"
     };
     const Case cases[] = {
-        {2, "coin.png", "50", true, -1},      {3, "coin.png", "100", false, 24}, {4, "Food_01.png", "10", true, -1},
-        {5, "coin.png", "50", false, 31},     {6, "Food_02.png", "10", true, -1}, {8, "Food_05.png", "1", true, -1},
-        {12, "Food_04.png", "3", true, -1},   {15, "coin.png", "50", false, 32}, {17, "coin.png", "50", false, 33},
+        {2, "coin.png", "50", true, -1},    {3, "coin.png", "100", false, 24},  {4, "Food_01.png", "10", true, -1},
+        {5, "coin.png", "50", false, 31},   {6, "Food_02.png", "10", true, -1}, {8, "Food_05.png", "1", true, -1},
+        {12, "Food_04.png", "3", true, -1}, {15, "coin.png", "50", false, 32},  {17, "coin.png", "50", false, 33},
         {20, "Food_03.png", "5", true, -1},
     };
     for (const Case& c : cases) {

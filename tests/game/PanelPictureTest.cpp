@@ -62,8 +62,7 @@ protected:
         engine::Image image = target_.renderer().readPixels();
         if (const char* dir = std::getenv("ORBLING_DUMP_FRAMES"))
             image.savePNG(std::string(dir) + "/" + name + "-" + std::to_string(language) + ".png");
-        for (const std::string& line : log_.lines())
-            EXPECT_TRUE(line.find("studio/") == std::string::npos) << line;
+        for (const std::string& line : log_.lines()) EXPECT_TRUE(line.find("studio/") == std::string::npos) << line;
         log_.clear();
         return image;
     }
@@ -100,7 +99,8 @@ public:
         const LevelUpReward* reward = DataDefine::GetInstance()->GetLevelUpReward(8);
         EXPECT_EQ(reward->ItemType, eFoodType_5);
         auto* name = dynamic_cast<engine::Sprite*>(StudioUiExporter::GetNodeByName(layer, "ItemName"));
-        EXPECT_EQ(name->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("FoodName_05.png"));
+        EXPECT_EQ(name->getSpriteFrame(),
+                  engine::SpriteFrameCache::getInstance().getSpriteFrameByName("FoodName_05.png"));
         return layer;
     }
     engine::Node* openSocial() {

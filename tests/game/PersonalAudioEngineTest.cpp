@@ -49,9 +49,8 @@ protected:
 
 TEST_F(PersonalAudioEngineTest, InitFillsTheSoundTableAndStartsWithSoundOn) {
     const std::map<int, std::string> table = {
-        {1, "music/01_Button.ogg"}, {2, "music/02_Cancel.ogg"},  {3, "music/03_Buy.ogg"},
-        {4, "music/04_Suck.ogg"},   {5, "music/05_Wall.ogg"},    {6, "music/06_Touch_1.ogg"},
-        {7, "music/07_Touch_2.ogg"}, {8, "music/08_AKiTa.ogg"},
+        {1, "music/01_Button.ogg"}, {2, "music/02_Cancel.ogg"},  {3, "music/03_Buy.ogg"},     {4, "music/04_Suck.ogg"},
+        {5, "music/05_Wall.ogg"},   {6, "music/06_Touch_1.ogg"}, {7, "music/07_Touch_2.ogg"}, {8, "music/08_AKiTa.ogg"},
     };
     EXPECT_EQ(audio_->GetSoundMap(), table);
     EXPECT_EQ(PersonalAudioEngine::MUSIC_FOLDER, "music");

@@ -65,7 +65,8 @@ TEST_F(SaveFileTest, NewPlayerFileHasEveryMemberInOrder) {
     std::string t = std::to_string(now_);
     EXPECT_EQ(savedJson(),
               R"({"Coin":0,"DailySignInCount":0,"LastGetSignInRewardTime":0,"LastPlayTime":0,"PlayTimesInOneDay":0,)"
-              R"("PayTimes":0,"EnergyStartTime":)" + t + R"(,"EnergyLengthOfTime":0,"RecordTime":)" + t +
+              R"("PayTimes":0,"EnergyStartTime":)" +
+                  t + R"(,"EnergyLengthOfTime":0,"RecordTime":)" + t +
                   R"(,"UsingBuilding":0,"UsingPlanet":0,"PlayerLv":1,"PlayerExp":0,"Notice":true,)"
                   R"("AlreadyNewPlayerTech":false,"AlreadyGetAlienTech":false,"GiftCodeRewardGetData":[],)"
                   R"("OwnBuilding":[{"BuildingType":0}],"OwnPlanet":[{"PlanetType":0}],"OwnAlienAtlas":[],)"
@@ -207,8 +208,8 @@ TEST_F(SaveFileTest, PerDayCounterResetsAfterADay) {
         int counter;
     };
     const Case cases[] = {
-        {60, false, 4}, {86400, false, 4}, {86401, false, 0}, {0, true, 0},
-        {-500, false, 4},  // a clock set back counts as no time passed
+        {60, false, 4}, {86400, false, 4}, {86401, false, 0},
+        {0, true, 0},   {-500, false, 4},  // a clock set back counts as no time passed
     };
     for (const Case& c : cases) {
         std::uint32_t last = c.never ? 0u : static_cast<std::uint32_t>(now_ - c.lastPlayedAgo);
@@ -366,8 +367,8 @@ TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAndNeverSavedOver) {
     };
     const Case cases[] = {
         {"a directory", [&] { std::filesystem::create_directories(savePath() + "/inside"); }, "directory"},
-        {"larger than any save",
-         [&] { writeFile(savePath(), std::string(engine::FileUtils::kMaxReadBytes + 1, 'x')); }, "larger than"},
+        {"larger than any save", [&] { writeFile(savePath(), std::string(engine::FileUtils::kMaxReadBytes + 1, 'x')); },
+         "larger than"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(savePath());

@@ -83,8 +83,8 @@ TEST_F(SceneBinderTest, AMissingOrWrongKindNodeIsAHiddenStandInLoggedOncePerName
         const char* name;
         const char* logged;
     };
-    for (const Case& c : {Case{"missing", "NoSuchBtn", "is missing"},
-                          Case{"of another kind", "Label", "is not of the kind"}}) {
+    for (const Case& c :
+         {Case{"missing", "NoSuchBtn", "is missing"}, Case{"of another kind", "Label", "is not of the kind"}}) {
         SCOPED_TRACE(c.what);
         log_.clear();
         TextBMFont* standIn = file.Find<TextBMFont>(c.name);

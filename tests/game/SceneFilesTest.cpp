@@ -75,7 +75,8 @@ protected:
     SceneFilesTest() {
         engine::FileUtils::getInstance().addSearchPath(kAssets + "/");
         auto& cache = engine::SpriteFrameCache::getInstance();
-        for (const char* atlas : {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"})
+        for (const char* atlas :
+             {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"})
             cache.addSpriteFramesWithFile(atlas);
         const char* suffix[] = {"", "_cn", "_eng"};
         for (const char* atlas : {"image/common_ui", "image/common_ui2", "image/common_ui3"})
@@ -103,8 +104,8 @@ TEST_P(SceneFilesTest, EverySceneFileLoadsCleanlyWithEveryBoundNodeOfItsKind) {
         for (const auto& entry : file.value["nodes"].GetObject()) {
             engine::Node* node = lookUp(root.get(), entry.name.GetString());
             ASSERT_NE(node, nullptr) << entry.name.GetString();
-            EXPECT_TRUE(hasKind(node, entry.value.GetString())) << entry.name.GetString() << " is not a "
-                                                                << entry.value.GetString();
+            EXPECT_TRUE(hasKind(node, entry.value.GetString()))
+                << entry.name.GetString() << " is not a " << entry.value.GetString();
         }
         for (const auto& animation : file.value["animations"].GetArray())
             EXPECT_TRUE(timeline->hasAnimation(animation.GetString())) << animation.GetString();
@@ -145,7 +146,8 @@ TEST_P(SceneFilesTest, GuideWindowsLieOverTheWidgetsTheyIntroduce) {
         engine::Vec2 centre = confirm->convertToWorldSpaceAR({0, 0});
         const engine::Size& hole = confirm->getContentSize();
         engine::Vec2 low = widget->convertToWorldSpace({0, 0});
-        engine::Vec2 high = widget->convertToWorldSpace({widget->getContentSize().width, widget->getContentSize().height});
+        engine::Vec2 high =
+            widget->convertToWorldSpace({widget->getContentSize().width, widget->getContentSize().height});
         EXPECT_GE(low.x, centre.x - hole.width / 2 - 1);
         EXPECT_GE(low.y, centre.y - hole.height / 2 - 1);
         EXPECT_LE(high.x, centre.x + hole.width / 2 + 1);
@@ -159,8 +161,8 @@ TEST_P(SceneFilesTest, GuideWindowsLieOverTheWidgetsTheyIntroduce) {
 // The mascot beside each guide bubble must leave the bubble's words readable in every language:
 // its picture's box stays clear of every line of text drawn in the bubble.
 TEST_P(SceneFilesTest, GuideMascotLeavesTheBubbleTextClear) {
-    for (const char* file :
-         {"studio/NewHand1.csb", "studio/NewHand2.csb", "studio/NewHand3.csb", "studio/NewHand4.csb", "studio/NewHand5.csb"}) {
+    for (const char* file : {"studio/NewHand1.csb", "studio/NewHand2.csb", "studio/NewHand3.csb", "studio/NewHand4.csb",
+                             "studio/NewHand5.csb"}) {
         SCOPED_TRACE(file);
         engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode(file));
         ASSERT_NE(root.get(), nullptr);
@@ -169,7 +171,8 @@ TEST_P(SceneFilesTest, GuideMascotLeavesTheBubbleTextClear) {
         ASSERT_TRUE(note && mascot && note->getSpriteFrame() && note->getSpriteFrame()->getTexture());
         const engine::SpriteFrame* frame = note->getSpriteFrame();
         engine::Image atlas;
-        ASSERT_TRUE(atlas.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(frame->getTexture()->getPath())));
+        ASSERT_TRUE(
+            atlas.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(frame->getTexture()->getPath())));
         // Text is the bubble's only dark opaque ink (the fill is cream, the rim orange, the shadow faint).
         const engine::Rect& r = frame->getRect();
         int top = -1, bottom = -1, left = -1, right = -1;
@@ -317,7 +320,8 @@ TEST_P(SceneFilesTest, MainScreenPiecesStayOnTheScreen) {
             for (engine::Node* child : node->getChildren()) pending.push_back(child);
             if (!dynamic_cast<engine::Sprite*>(node) && !dynamic_cast<engine::ui::Widget*>(node)) continue;
             if (node->getRotation() != 0.0f || node->getParent()->getRotation() != 0.0f) continue;
-            EXPECT_TRUE(inside(worldRect(node), screen)) << file << ": " << node->getName() << " is cut by the screen's edge";
+            EXPECT_TRUE(inside(worldRect(node), screen))
+                << file << ": " << node->getName() << " is cut by the screen's edge";
         }
     }
 }
@@ -351,10 +355,11 @@ TEST_P(SceneFilesTest, SaleFlightEndsWhollyOnTheScreen) {
     const engine::Rect screen(0, 0, 720, 1280);
     for (float percent : {0.0f, 50.0f, 100.0f}) {
         const engine::Vec2 at = box->getPosition() + engine::Vec2(0, percent * 0.01f * box->getContentSize().height);
-        const engine::Rect picture(at.x - reachX * kLevel5Scale, at.y - reachY * kLevel5Scale, 2 * reachX * kLevel5Scale,
-                                   2 * reachY * kLevel5Scale);
-        EXPECT_TRUE(inside(picture, screen)) << "a level-5 picture at " << percent << "% of the bar is cut by the screen, "
-                                             << picture.getMinX() << " .. " << picture.getMaxX();
+        const engine::Rect picture(at.x - reachX * kLevel5Scale, at.y - reachY * kLevel5Scale,
+                                   2 * reachX * kLevel5Scale, 2 * reachY * kLevel5Scale);
+        EXPECT_TRUE(inside(picture, screen))
+            << "a level-5 picture at " << percent << "% of the bar is cut by the screen, " << picture.getMinX()
+            << " .. " << picture.getMaxX();
     }
 }
 
@@ -364,7 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, SceneFilesTest, ::testing::Values(0, 1, 2));
 TEST(LoadingSceneFile, NeedsOnlyTheStartUpAtlases) {
     testing_support::RenderAssets assets;
     engine::FileUtils::getInstance().addSearchPath(kAssets + "/");
-    for (const char* atlas : {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"})
+    for (const char* atlas :
+         {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"})
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     testing_support::LogCapture log;
     engine::RefPtr<engine::Node> root(engine::SceneLoader::createNode("studio/Loading.csb"));

@@ -65,8 +65,9 @@ protected:
         if (tab == Build) shop_->OnBuildInfoBuyBtnClick(shop_->getBuildInfoBuyBtn(), ENDED);
     }
     engine::Sprite* mark(Tab tab) const {
-        return tab == Food ? shop_->getFoodNoneGemPic()
-                           : tab == Planet ? shop_->getPlanetNoneGemPic() : shop_->getBuildNoneGemPic();
+        return tab == Food     ? shop_->getFoodNoneGemPic()
+               : tab == Planet ? shop_->getPlanetNoneGemPic()
+                               : shop_->getBuildNoneGemPic();
     }
     void openFood(int key) { shop_->OnFoodItemBtnClick(button("Food" + std::to_string(key) + "Btn"), ENDED); }
     void openPlanet(int key) {
@@ -175,17 +176,13 @@ TEST_F(ShopLayerTest, NextWrapsFromTheLastPageAndPreviousStaysOnTheFirst) {
     const std::vector<std::pair<int, int>> presses = {{-1, 0}, {+1, 1}, {+1, 0}, {+1, 1}, {-1, 0}, {-1, 0}};
     for (bool planets : {true, false}) {
         SCOPED_TRACE(planets);
-        if (planets)
-            shop_->OnPlanetTagBtnClick(nullptr, ENDED);
-        else
-            shop_->OnBuildTagBtnClick(nullptr, ENDED);
+        if (planets) shop_->OnPlanetTagBtnClick(nullptr, ENDED);
+        else shop_->OnBuildTagBtnClick(nullptr, ENDED);
         engine::ui::PageView* pages = planets ? shop_->getPlanetPageView() : shop_->getBuildPageView();
         ASSERT_EQ(pages->getPageCount(), 2u);
         for (const auto& [direction, page] : presses) {
-            if (direction > 0)
-                shop_->OnNextBtnClick(shop_->getNextBtn(), ENDED);
-            else
-                shop_->OnPreviousBtnClick(shop_->getPreviousBtn(), ENDED);
+            if (direction > 0) shop_->OnNextBtnClick(shop_->getNextBtn(), ENDED);
+            else shop_->OnPreviousBtnClick(shop_->getPreviousBtn(), ENDED);
             EXPECT_EQ(pages->getCurrentPageIndex(), page);
         }
     }

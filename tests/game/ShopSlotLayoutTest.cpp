@@ -60,8 +60,9 @@ TEST_F(ShopSlotLayoutTest, LockedSlotPiecesNeitherOverlapNorLeaveTheSlotInAnyLan
                 ASSERT_NE(slot, nullptr);
                 engine::Node* button = StudioUiExporter::GetNodeByName(slot, item + "Btn");
                 ASSERT_NE(button, nullptr);
-                std::vector<std::string> names = {item + "Name", item + "GemPic", item + "GemLabel",
-                                                  "LockCaption", "LevelLabel" + std::to_string(n), "Have"};
+                std::vector<std::string> names = {
+                    item + "Name", item + "GemPic", item + "GemLabel", "LockCaption", "LevelLabel" + std::to_string(n),
+                    "Have"};
                 std::vector<engine::Rect> boxes;
                 for (const std::string& name : names) {
                     engine::Node* piece = StudioUiExporter::GetNodeByName(slot, name);

@@ -58,7 +58,8 @@ protected:
     // A one-node layout: an ImageView with the given members under a plain root.
     Node* picture(const std::string& members) {
         Node* root = layout(R"({"root": {"name": "r", "classname": "ScrollView", "children": [
-            {"name": "p", "classname": "ImageView", "sprite": "pic.png", )" + members + "}]}}");
+            {"name": "p", "classname": "ImageView", "sprite": "pic.png", )" +
+                            members + "}]}}");
         return root ? root->getChildByName("p") : nullptr;
     }
 
@@ -76,12 +77,13 @@ TEST_F(StudioUiExporterTest, GetNodeByNameSearchesDepthFirstPreOrder) {
     Node* second = named("twin");
     Node* a = named("a", {named("x", {deep}), underFirst});
     engine::RefPtr<Node> root = named("root", {a, second});
-    struct Case { const char* name; Node* found; } cases[] = {
-        {"root", root.get()},
-        {"a", a},
+    struct Case {
+        const char* name;
+        Node* found;
+    } cases[] = {
+        {"root", root.get()}, {"a", a},
         {"twin", deep},  // pre-order: the first child's whole subtree comes before the second child
-        {"Twin", nullptr},
-        {"absent", nullptr},
+        {"Twin", nullptr},    {"absent", nullptr},
         {"", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(StudioUiExporter::GetNodeByName(root.get(), c.name), c.found) << c.name;
@@ -167,12 +169,13 @@ TEST_F(StudioUiExporterTest, ScaleMembersFollowTheirPrecedence) {
         {"name": "otherClass", "classname": "Button", "sprite": "btn_n.png"}
     ]}})");
     ASSERT_NE(root, nullptr);
-    struct Case { const char* name; float sx, sy; } cases[] = {
-        {"both", 2, 2},
-        {"zero", 1, 1},
-        {"axes", 3, 4},
-        {"inherits", 3, 4},  // the scratch record keeps what the previous ImageView left
-        {"xOnly", 7, 1},     // "scaleY" is read as 0, which shows as 1
+    struct Case {
+        const char* name;
+        float sx, sy;
+    } cases[] = {
+        {"both", 2, 2},       {"zero", 1, 1},
+        {"axes", 3, 4},       {"inherits", 3, 4},  // the scratch record keeps what the previous ImageView left
+        {"xOnly", 7, 1},                           // "scaleY" is read as 0, which shows as 1
         {"otherClass", 1, 1},
     };
     for (const Case& c : cases) {
@@ -186,10 +189,13 @@ TEST_F(StudioUiExporterTest, ScaleMembersFollowTheirPrecedence) {
 TEST_F(StudioUiExporterTest, PathAnimationMovesThroughThePointsAndJumpsBack) {
     Node* p = picture(R"("posX": 0, "posY": 0, "aniPosSize": 3, "aniPosData": "10,10;20,20;30,30")");
     ASSERT_NE(p, nullptr);
-    struct Step { float seconds; float x; } steps[] = {
-        {0.5f, 10}, {0.5f, 20}, {0.5f, 25}, {0.25f, 27.5f},  // to (20, 20), then towards (30, 30)
-        {0.5f, 12.5f},                                       // jumped to (10, 10), heading for (20, 20)
-        {0.75f, 20}, {0.5f, 25},
+    struct Step {
+        float seconds;
+        float x;
+    } steps[] = {
+        {0.5f, 10},    {0.5f, 20}, {0.5f, 25}, {0.25f, 27.5f},  // to (20, 20), then towards (30, 30)
+        {0.5f, 12.5f},                                          // jumped to (10, 10), heading for (20, 20)
+        {0.75f, 20},   {0.5f, 25},
     };
     float t = 0;
     for (const Step& step : steps) {
@@ -201,7 +207,10 @@ TEST_F(StudioUiExporterTest, PathAnimationMovesThroughThePointsAndJumpsBack) {
 }
 
 TEST_F(StudioUiExporterTest, ScalePulseStartsWithTheStepThatChangesTheSizeWhenItShrinks) {
-    struct Case { const char* factor; float at[5]; } cases[] = {
+    struct Case {
+        const char* factor;
+        float at[5];
+    } cases[] = {
         {"0.5", {0.75f, 0.5f, 0.75f, 1.0f, 0.75f}},  // shrinks first, grows back
         {"1.5", {1.0f, 1.0f, 1.25f, 1.5f, 1.25f}},   // holds half a second, then grows
     };
@@ -246,8 +255,9 @@ TEST_F(StudioUiExporterTest, AnimationDataIsReadUpTo1023Characters) {
     std::string values;
     while (values.size() < 1022) values += "7;";
     values += "8;9";
-    std::string json = R"({"aniPosSize": 1, "aniPosData": ")" + points + R"(", "aniTranspSize": 1, "aniTranspData": ")" +
-                       values + R"(", "aniScaleSize": 1, "aniScaleData": ")" + values + R"("})";
+    std::string json = R"({"aniPosSize": 1, "aniPosData": ")" + points +
+                       R"(", "aniTranspSize": 1, "aniTranspData": ")" + values +
+                       R"(", "aniScaleSize": 1, "aniScaleData": ")" + values + R"("})";
     rapidjson::Document doc;
     doc.Parse(json.c_str());
     ImageViewNode node;
@@ -277,7 +287,10 @@ TEST_F(StudioUiExporterTest, AnimationTokensThatDoNotParseAreSkipped) {
 }
 
 TEST_F(StudioUiExporterTest, FilesThatCannotBeLaidOutGiveNull) {
-    struct Case { const char* what; const char* text; } cases[] = {
+    struct Case {
+        const char* what;
+        const char* text;
+    } cases[] = {
         {"not JSON", "{\"root\": "},
         {"no root", R"({"name": "r"})"},
         {"root without name", R"({"root": {"classname": "ScrollView"}})"},
@@ -334,7 +347,10 @@ TEST_F(StudioUiExporterTest, CreateMyLayoutCentresWhenAsked) {
 }
 
 TEST_F(StudioUiExporterTest, MyRunActionLoopsAfterItsDelay) {
-    struct Case { float delay; float at[4]; } cases[] = {
+    struct Case {
+        float delay;
+        float at[4];
+    } cases[] = {
         {0.0f, {25, 50, 75, 100}},
         {0.5f, {0, 0, 25, 50}},
     };

@@ -63,8 +63,12 @@ TEST_F(UserDataMgrTest, MaskedCountersShowTrueValuesAndSaturate) {
         int level;  // never below 1
     };
     const Case cases[] = {
-        {0, 250, 250, 250},      {100, -250, 0, 1},       {INT_MAX - 5, 100, INT_MAX, INT_MAX},
-        {5, INT_MIN, 0, 1},      {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {7, 0, 7, 7},
+        {0, 250, 250, 250},
+        {100, -250, 0, 1},
+        {INT_MAX - 5, 100, INT_MAX, INT_MAX},
+        {5, INT_MIN, 0, 1},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {7, 0, 7, 7},
     };
     for (const Case& c : cases) {
         u->setCoin(c.set);
@@ -100,8 +104,8 @@ TEST_F(UserDataMgrTest, AddExpGainsOneLevelPerCall) {
     };
     // Level 1 needs 20, level 2 needs 30, level 3 needs 60.
     const Step steps[] = {
-        {19, 1, 19, false}, {1, 2, 0, true},  {100, 3, 70, true}, {0, 4, 10, true},
-        {0, 4, 10, false},  {-20, 4, 0, false},
+        {19, 1, 19, false}, {1, 2, 0, true},   {100, 3, 70, true},
+        {0, 4, 10, true},   {0, 4, 10, false}, {-20, 4, 0, false},
     };
     int levelUps = 0;
     for (const Step& s : steps) {
@@ -150,12 +154,12 @@ TEST_F(UserDataMgrTest, SignInDaysFollowLocalMidnight) {
         bool allowed;
     };
     const Case cases[] = {
-        {today + 86399, 2, false},      // still the same calendar day
-        {today + 86400, 2, true},       // the next day has begun
-        {today + 5 * 86400, 2, true},   // a skipped day does not reset the count
-        {today + 86400, 3, false},      // days are taken in order
-        {today + 86400, 1, false},      // day 1 again only after the seventh
-        {today - 86400, 2, false},      // a clock set back never opens a reward
+        {today + 86399, 2, false},     // still the same calendar day
+        {today + 86400, 2, true},      // the next day has begun
+        {today + 5 * 86400, 2, true},  // a skipped day does not reset the count
+        {today + 86400, 3, false},     // days are taken in order
+        {today + 86400, 1, false},     // day 1 again only after the seventh
+        {today - 86400, 2, false},     // a clock set back never opens a reward
     };
     for (const Case& c : cases) {
         setNow(c.at);
@@ -275,8 +279,8 @@ TEST_F(UserDataMgrTest, FoodCountsNeverGoBelowZero) {
     };
     const Step steps[] = {
         {2, 3, {{1, 10}, {2, 3}}},
-        {2, -5, {{1, 10}, {2, 0}}},   // the entry stays at 0
-        {3, 0, {{1, 10}, {2, 0}}},    // nothing for a food without entry
+        {2, -5, {{1, 10}, {2, 0}}},  // the entry stays at 0
+        {3, 0, {{1, 10}, {2, 0}}},   // nothing for a food without entry
         {3, -2, {{1, 10}, {2, 0}}},
         {2, 4, {{1, 10}, {2, 4}}},
         {1, INT_MAX, {{1, INT_MAX}, {2, 4}}},  // saturates instead of overflowing

@@ -16,7 +16,8 @@ using Delivered = MemoryHostServices::Delivered;
 
 namespace {
 
-constexpr const char* kPackOne = R"({"ItemID":0,"ItemName":"String_10","PayID":"com.fennwick.orbling.gem1","Price":0.99})";
+constexpr const char* kPackOne =
+    R"({"ItemID":0,"ItemName":"String_10","PayID":"com.fennwick.orbling.gem1","Price":0.99})";
 constexpr const char* kPackSix = R"({"ItemID":5,"ItemName":"String_5","PayID":"com.fennwick.orbling.gem6","Price":10})";
 
 class HostUiTest : public testing_support::HostUiFixture {
@@ -254,8 +255,9 @@ TEST_F(HostUiTest, LeaderboardKeepsTheBestLevelAndWhenItWasReached) {
     ui_->handleMessage(11, "");
     EXPECT_NE(topTexts().find("No score yet"), std::string::npos);
     ui_->cancel();
-    for (const char* report : {R"({"id":"leaderboard_player_level","score":3})", R"({"id":"leaderboard_player_level","score":2})",
-                               R"({"id":"leaderboard_player_level"})"})
+    for (const char* report :
+         {R"({"id":"leaderboard_player_level","score":3})", R"({"id":"leaderboard_player_level","score":2})",
+          R"({"id":"leaderboard_player_level"})"})
         ui_->handleMessage(14, report);
     ui_->handleMessage(11, "");
     EXPECT_NE(topTexts().find("Best level 3"), std::string::npos);

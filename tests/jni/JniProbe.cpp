@@ -83,7 +83,10 @@ JNIEXPORT jint JNICALL Java_org_appshell_cpp_HostCheck_simServiceType(JNIEnv*, j
 
 // Texts are UTF-8 inside the library; malformed bytes must reach Java as replacement characters.
 JNIEXPORT void JNICALL Java_org_appshell_cpp_HostCheck_sendMalformedText(JNIEnv*, jclass) {
-    AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_Share, "a\xff" "b\xe4\xb8" "c\xf0\x9f\x98\x80\xc0\xaf");
+    AndroidEventMgr::GetInstance()->SendMessageToJava(ToAndroidEvent_Share,
+                                                      "a\xff"
+                                                      "b\xe4\xb8"
+                                                      "c\xf0\x9f\x98\x80\xc0\xaf");
 }
 
 JNIEXPORT void JNICALL Java_org_appshell_cpp_HostCheck_finishManagers(JNIEnv*, jclass) { GameApp::Finish(); }

@@ -42,7 +42,8 @@ protected:
     // Whether the level-2 alien grew or split.
     bool Reacted() const {
         int maxLevel = 0;
-        for (Alien* alien : field()->getAlienVec()) maxLevel = std::max(maxLevel, alien->gettheFieldAlienData().AlienLv);
+        for (Alien* alien : field()->getAlienVec())
+            maxLevel = std::max(maxLevel, alien->gettheFieldAlienData().AlienLv);
         return field()->getAlienVec().size() > 1 || maxLevel > 2;
     }
     // Restarts the game with the clock moved on by `away` seconds.
@@ -167,9 +168,9 @@ TEST_F(FieldClockTest, SavedAliensOutsideTheScreenComeBackAtTheCentre) {
         engine::Vec2 restored;
     };
     const Case cases[] = {
-        {{-5.0f, 600.0f}, {360.0f, 640.0f}}, {{725.0f, 600.0f}, {360.0f, 640.0f}},
+        {{-5.0f, 600.0f}, {360.0f, 640.0f}},   {{725.0f, 600.0f}, {360.0f, 640.0f}},
         {{300.0f, 1281.0f}, {360.0f, 640.0f}}, {{300.0f, -1.0f}, {360.0f, 640.0f}},
-        {{0.0f, 600.0f}, {0.0f, 600.0f}},     {{720.0f, 600.0f}, {720.0f, 600.0f}},
+        {{0.0f, 600.0f}, {0.0f, 600.0f}},      {{720.0f, 600.0f}, {720.0f, 600.0f}},
         {{300.0f, 600.0f}, {300.0f, 600.0f}},
     };
     for (const Case& c : cases) {

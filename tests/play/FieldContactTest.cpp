@@ -36,9 +36,7 @@ protected:
         alien->getsprite()->getPhysicsBody()->setGravityEnable(false);
         return alien;
     }
-    engine::Vec2 Middle() const {
-        return {360.0f, (layer()->getTopPos().y + layer()->getBottomPos().y) / 2.0f};
-    }
+    engine::Vec2 Middle() const { return {360.0f, (layer()->getTopPos().y + layer()->getBottomPos().y) / 2.0f}; }
 };
 
 TEST_F(FieldContactTest, AnAlienEatsATouchingFoodOnce) {
@@ -117,8 +115,9 @@ TEST_F(FieldContactTest, FastSmallAliensStayInsideTheWalls) {
     for (int i = 0; i < 300; ++i) {
         TheFieldAlienData data;
         data.AlienLv = 1;
-        const engine::Vec2 where(left + 10.0f + static_cast<float>(lrand48() % static_cast<long>(right - left - 20.0f)),
-                                 bottom + 10.0f + static_cast<float>(lrand48() % static_cast<long>(top - bottom - 20.0f)));
+        const engine::Vec2 where(
+            left + 10.0f + static_cast<float>(lrand48() % static_cast<long>(right - left - 20.0f)),
+            bottom + 10.0f + static_cast<float>(lrand48() % static_cast<long>(top - bottom - 20.0f)));
         Alien* alien = field()->AddAlien(data, type, where);
         const float angle = static_cast<float>(i) * 2.39996f;
         alien->getsprite()->getPhysicsBody()->setVelocity(engine::Vec2(std::cos(angle), std::sin(angle)) * 2500.0f);

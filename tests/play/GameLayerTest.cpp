@@ -49,7 +49,8 @@ protected:
     int AchievementReports(const std::string& id) const {
         int count = 0;
         for (const auto& message : host_.messages())
-            count += message.id == ToAndroidEvent_UnlockAchievement && message.text.find("\"" + id + "\"") != std::string::npos;
+            count += message.id == ToAndroidEvent_UnlockAchievement &&
+                     message.text.find("\"" + id + "\"") != std::string::npos;
         return count;
     }
     void SignIn() { HostMessage(FromAndroidEvent_SignedIn); }
@@ -196,9 +197,9 @@ TEST_F(GameLayerTest, SeedButtonBringsStrayedAliensBack) {
         bool rescued;
     };
     const Case cases[] = {
-        {{300.0f, top}, false},           {{300.0f, top + 0.5f}, true}, {{300.0f, bottom}, false},
-        {{300.0f, bottom - 0.5f}, true},  {{-1.0f, middle}, true},      {{721.0f, middle}, true},
-        {{720.0f, middle}, false},        {{0.0f, middle}, false},
+        {{300.0f, top}, false},          {{300.0f, top + 0.5f}, true}, {{300.0f, bottom}, false},
+        {{300.0f, bottom - 0.5f}, true}, {{-1.0f, middle}, true},      {{721.0f, middle}, true},
+        {{720.0f, middle}, false},       {{0.0f, middle}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "alien at (" << c.where.x << ", " << c.where.y << ")");
@@ -308,7 +309,8 @@ TEST_F(GameLayerTest, QuickSalesShowTheirRewardLabelsApart) {
     // Each label's digits: its box narrowed to the rows its font's digits and plus sign ink.
     auto inkRows = [](const engine::BitmapFont* font) {
         engine::Image page;
-        EXPECT_TRUE(page.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(font->getPage(0)->getPath())));
+        EXPECT_TRUE(
+            page.loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(font->getPage(0)->getPath())));
         int top = font->getLineHeight(), bottom = 0;
         for (char32_t c : std::u32string_view(U"+0123456789")) {
             const engine::BitmapFont::Glyph* glyph = font->getGlyph(c);
@@ -334,7 +336,8 @@ TEST_F(GameLayerTest, QuickSalesShowTheirRewardLabelsApart) {
             const auto [top, bottom] = inkRows(font);
             const float height = label->getContentSize().height;
             const engine::Vec2 low = label->convertToWorldSpace({0, height - static_cast<float>(bottom)});
-            const engine::Vec2 high = label->convertToWorldSpace({label->getContentSize().width, height - static_cast<float>(top)});
+            const engine::Vec2 high =
+                label->convertToWorldSpace({label->getContentSize().width, height - static_cast<float>(top)});
             labels.push_back({engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y), label});
         }
     ASSERT_EQ(labels.size(), 6u);  // an experience and a coin label for each sale

@@ -56,10 +56,8 @@ TEST_F(GameSceneTest, PauseCounterHoldsTheEngineUntilEveryPauseIsResumed) {
         {true, 1, true}, {true, 2, true}, {false, 1, true}, {false, 0, false}, {false, 0, false}, {true, 1, true},
     };
     for (const Step& step : steps) {
-        if (step.pause)
-            scene()->PauseGame();
-        else
-            scene()->ResumeGame();
+        if (step.pause) scene()->PauseGame();
+        else scene()->ResumeGame();
         EXPECT_EQ(scene()->getPauseCount(), step.count);
         EXPECT_EQ(scene()->getPause(), step.paused);
         EXPECT_EQ(engine::Director::getInstance()->isPaused(), step.paused);
@@ -114,10 +112,17 @@ TEST_F(GameSceneTest, PurchaseResultsCreditThePacksCoins) {
         int payTimes;  // added
     };
     const Case cases[] = {
-        {R"({"ItemID":0,"Price":"0.99"})", 100, 1},  {R"({"ItemID":1})", 210, 1},   {R"({"ItemID":2})", 550, 1},
-        {R"({"ItemID":3})", 1200, 1},                {R"({"ItemID":4})", 3000, 1},  {R"({"ItemID":5})", 10000, 1},
-        {R"({"ItemID":6})", 0, 1},                   {R"({"ItemID":-1})", 0, 1},    {R"({"Price":"1"})", 0, 0},
-        {"not json", 0, 0},                          {R"({"ItemID":"2"})", 0, 0},
+        {R"({"ItemID":0,"Price":"0.99"})", 100, 1},
+        {R"({"ItemID":1})", 210, 1},
+        {R"({"ItemID":2})", 550, 1},
+        {R"({"ItemID":3})", 1200, 1},
+        {R"({"ItemID":4})", 3000, 1},
+        {R"({"ItemID":5})", 10000, 1},
+        {R"({"ItemID":6})", 0, 1},
+        {R"({"ItemID":-1})", 0, 1},
+        {R"({"Price":"1"})", 0, 0},
+        {"not json", 0, 0},
+        {R"({"ItemID":"2"})", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -160,7 +165,8 @@ TEST_F(GameSceneTest, EachGiftCodeIssuerPaysOnce) {
         host_.clear();
         const int coins = user()->getCoin();
         int firm = c.firm;
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::GetGiftCodeReward, &firm);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::GetGiftCodeReward,
+                                                                                   &firm);
         EXPECT_EQ(user()->getCoin(), coins + c.coins);
         ASSERT_EQ(host_.messages().size(), 1u);
         EXPECT_EQ(host_.messages()[0].id, c.answer);
@@ -184,10 +190,8 @@ TEST_F(GameSceneTest, TiltPicksTheGravityDirection) {
     const Case cases[] = {
         {0.95, -1.0, eScreenDirection_Right, {g, 0.0f}, -90.0f},  // x wins over y
         {0.5, 0.5, eScreenDirection_Right, {g, 0.0f}, -90.0f},    // between the thresholds: no change
-        {-0.9, 0.0, eScreenDirection_Left, {-g, 0.0f}, 90.0f},
-        {0.0, 1.0, eScreenDirection_Up, {0.0f, g}, 180.0f},
-        {0.0, -0.95, eScreenDirection_Down, {0.0f, -g}, 0.0f},
-        {0.89, -0.89, eScreenDirection_Down, {0.0f, -g}, 0.0f},
+        {-0.9, 0.0, eScreenDirection_Left, {-g, 0.0f}, 90.0f},   {0.0, 1.0, eScreenDirection_Up, {0.0f, g}, 180.0f},
+        {0.0, -0.95, eScreenDirection_Down, {0.0f, -g}, 0.0f},   {0.89, -0.89, eScreenDirection_Down, {0.0f, -g}, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reading (" << c.x << ", " << c.y << ")");

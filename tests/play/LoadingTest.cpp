@@ -22,7 +22,8 @@ protected:
         engine::Application* application = GameAppNativeInit();
         AndroidEventMgr::ReceiveHostMessage(FromAndroidEvent_Language, "2");
         if (!application->onLaunch()) return nullptr;
-        return engine::RefPtr<LoginScene>(dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()));
+        return engine::RefPtr<LoginScene>(
+            dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()));
     }
     int LinesEqualTo(const std::string& text) const {
         return static_cast<int>(std::count(log_.lines().begin(), log_.lines().end(), text));
@@ -33,8 +34,8 @@ TEST_F(LoadingTest, HostLanguageTextSelectsTheLanguageAndItsAtlases) {
     struct Case {
         const char* text;
         eLangeage langeage;
-        const char* atlas;     // one of the three atlases that must be added
-        const char* logName;   // logged when the atlases are added (and when requested, unless 0)
+        const char* atlas;    // one of the three atlases that must be added
+        const char* logName;  // logged when the atlases are added (and when requested, unless 0)
         int logNameLines;
         bool fallbackLine;
     };

@@ -37,7 +37,9 @@ protected:
 
 TEST_F(PanelsInGameTest, PanelsAreAddedAfterTheHudInTheirOrderAndStartHidden) {
     const auto& children = scene()->getChildren();
-    auto at = [&children](engine::Node* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+    auto at = [&children](engine::Node* node) {
+        return std::find(children.begin(), children.end(), node) - children.begin();
+    };
     EXPECT_LT(at(layer()), at(scene()->getcollectionLayer()));
     EXPECT_LT(at(scene()->getcollectionLayer()), at(scene()->getconfigLayer()));
     EXPECT_LT(at(scene()->getconfigLayer()), at(shop_));

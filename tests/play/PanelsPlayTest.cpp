@@ -40,7 +40,8 @@ protected:
     const AlienAtlasUICell& cellOf(eAlienType type) const {
         const AlienAtlasData* entry = DataDefine::GetInstance()->GetAlienAtlasData(type);
         const auto& cells = entry->IsSheetS ? collection()->getSheetSCells() : collection()->getSheetNCells();
-        return *std::find_if(cells.begin(), cells.end(), [type](const AlienAtlasUICell& c) { return c.AlienType == type; });
+        return *std::find_if(cells.begin(), cells.end(),
+                             [type](const AlienAtlasUICell& c) { return c.AlienType == type; });
     }
 };
 

@@ -74,8 +74,8 @@ TEST_F(PlayThroughTest, NewPlayerFromTheGuideToSellingAFullField) {
     EXPECT_EQ(spot->getPosition(), confirm1->getPosition());
     EXPECT_EQ(spot->getContentSize(), confirm1->getContentSize());
     const engine::Rect window = confirm1->getBoundingBox();
-    const engine::Vec2 energyButton = layer()->getEnergyMainBtn()->getParent()->convertToWorldSpace(
-        layer()->getEnergyMainBtn()->getPosition());
+    const engine::Vec2 energyButton =
+        layer()->getEnergyMainBtn()->getParent()->convertToWorldSpace(layer()->getEnergyMainBtn()->getPosition());
     EXPECT_TRUE(window.containsPoint(energyButton)) << "the first window is not over the energy button";
     Frames(30);
 

@@ -47,7 +47,9 @@ protected:
         std::snprintf(name, sizeof name, format, number);
         return name;
     }
-    static const AlienData* record(int type) { return DataDefine::GetInstance()->GetAlienData(static_cast<eAlienType>(type)); }
+    static const AlienData* record(int type) {
+        return DataDefine::GetInstance()->GetAlienData(static_cast<eAlienType>(type));
+    }
     static const FoodData* food(int type) { return DataDefine::GetInstance()->GetFoodData(type); }
     static TheFieldAlienData fieldData(int lv, int have = 0, int notHave = 0) {
         TheFieldAlienData data;

@@ -10,7 +10,9 @@ namespace testing_support {
 
 class LogCapture {
 public:
-    LogCapture() { previous_ = engine::setLogHook([this](const std::string& line) { lines_.push_back(line); }); }
+    LogCapture() {
+        previous_ = engine::setLogHook([this](const std::string& line) { lines_.push_back(line); });
+    }
     ~LogCapture() { engine::setLogHook(std::move(previous_)); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -47,7 +47,8 @@ inline bool writeOggTone(const std::string& path, double seconds) {
 
     const int frames = static_cast<int>(seconds * kRate);
     float** buffer = vorbis_analysis_buffer(&dsp, frames);
-    for (int i = 0; i < frames; ++i) buffer[0][i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * i / kRate));
+    for (int i = 0; i < frames; ++i)
+        buffer[0][i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * i / kRate));
     vorbis_analysis_wrote(&dsp, frames);
     vorbis_analysis_wrote(&dsp, 0);
 

@@ -63,10 +63,10 @@ protected:
         engine::Clock::setFake(now_);
         host_.setMetaData("ChannelID", "GooglePlay");
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        for (const char* name : {CustomEvents::PreLoadFinish, CustomEvents::SaveData, CustomEvents::RefreshUI,
-                                 CustomEvents::GetNewAlien, CustomEvents::ChangeSignInState,
-                                 CustomEvents::GetGiftCodeReward, CustomEvents::LevelUp,
-                                 CustomEvents::LevelUpGiveReward, CustomEvents::VideoAdsComplete}) {
+        for (const char* name :
+             {CustomEvents::PreLoadFinish, CustomEvents::SaveData, CustomEvents::RefreshUI, CustomEvents::GetNewAlien,
+              CustomEvents::ChangeSignInState, CustomEvents::GetGiftCodeReward, CustomEvents::LevelUp,
+              CustomEvents::LevelUpGiveReward, CustomEvents::VideoAdsComplete}) {
             dispatcher->addCustomEventListener(name, [this](engine::EventCustom* event) {
                 events_.push_back(event->getEventName());
                 if (event->getEventName() == CustomEvents::GetGiftCodeReward)

@@ -12,7 +12,8 @@ namespace testing_support {
 class TempDir {
 public:
     explicit TempDir(const std::string& base = "") {
-        std::filesystem::path root = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+        std::filesystem::path root =
+            base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
         std::string pattern = (root / "orbling-test-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');

@@ -12,7 +12,7 @@ constexpr double g = DeviceTilt::kStandardGravity;
 TEST(DeviceTilt, BrowserMotionInMetresPerSecondSquaredIsThePullOfGravityInG) {
     struct Case {
         const char* pose;
-        double x, y, z;        // accelerationIncludingGravity as a browser reports it
+        double x, y, z;  // accelerationIncludingGravity as a browser reports it
         float tiltX, tiltY, tiltZ;
     };
     const Case cases[] = {

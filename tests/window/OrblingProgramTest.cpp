@@ -147,8 +147,8 @@ TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
 
     const int frameCap = static_cast<int>((t + 20) * 30);
     ProgramRun run = runOrbling("--verbose --lang 2 --size 360x640 --data-dir " + shots + "data --script " + shots +
-                             "script.txt --frames " + std::to_string(frameCap),
-                         shots);
+                                    "script.txt --frames " + std::to_string(frameCap),
+                                shots);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("orbling: the game has ended"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shots + "data/_0")) << "no save file after leaving";
@@ -175,13 +175,14 @@ TEST(OrblingProgram, NewPlayerClicksThroughTheGuideThenLeaves) {
 
 TEST(OrblingProgram, HeadlessRunWritesItsLastFrame) {
     testing_support::TempDir dir;
-    ProgramRun run = runOrbling("--headless --frames 120 --lang 1 --screenshot " + dir.path() + "last.png --data-dir " +
-                             dir.path() + "data",
-                         dir.path(), "-u SDL_VIDEODRIVER");
+    ProgramRun run = runOrbling(
+        "--headless --frames 120 --lang 1 --screenshot " + dir.path() + "last.png --data-dir " + dir.path() + "data",
+        dir.path(), "-u SDL_VIDEODRIVER");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(hasContent(loadFrame(dir.path() + "last.png")));
     EXPECT_EQ(run.output.find("main: native library loaded"), std::string::npos)
-        << "informational lines only with --verbose:\n" << run.output;
+        << "informational lines only with --verbose:\n"
+        << run.output;
 }
 
 // The coins of the save file in `dir`, or -1 when there is none or it does not read.
@@ -215,14 +216,16 @@ TEST(OrblingProgram, HostDialogsAnswerTheGameInAWindow) {
     // The host dialogs' buttons, as the host lays them out around the screen's centre.
     const engine::Vec2 signIn(500, 510), redeem(500, 510), buy(500, 550), ok(360, 520), next(560, 240),
         closeList(360, 240);
-    const engine::Vec2 config = buttonIn("studio/Main.csb", "ConfigBtn"), social = buttonIn("studio/Main.csb", "ConfigBtn_0"),
-                       shop = buttonIn("studio/Main.csb", "ShopBtn"),
-                       logIn = buttonIn("studio/Config.csb", "LogInBtn"), serial = buttonIn("studio/Config.csb", "SerialBtn"),
+    const engine::Vec2 config = buttonIn("studio/Main.csb", "ConfigBtn"),
+                       social = buttonIn("studio/Main.csb", "ConfigBtn_0"),
+                       shop = buttonIn("studio/Main.csb", "ShopBtn"), logIn = buttonIn("studio/Config.csb", "LogInBtn"),
+                       serial = buttonIn("studio/Config.csb", "SerialBtn"),
                        configClose = buttonIn("studio/Config.csb", "CloseBtn"),
                        achievements = buttonIn("studio/Social.csb", "AchievementBtn"),
                        socialClose = buttonIn("studio/Social.csb", "ColseBtn"),
                        crystals = buttonIn("studio/Shop.csb", "Crystal_Btn"),
-                       pack = buttonIn("studio/Shop.csb", "Crystal1Btn"), shopClose = buttonIn("studio/Shop.csb", "CloseBtn");
+                       pack = buttonIn("studio/Shop.csb", "Crystal1Btn"),
+                       shopClose = buttonIn("studio/Shop.csb", "CloseBtn");
     std::string script;
     double t = kLoaded + 2;  // the first click waits a little longer than the guide's
     auto at = [&](double step) { return t += step; };
@@ -321,7 +324,8 @@ TEST(OrblingProgram, TerminationAndHangUpLeaveTheGameSavedInAnAbsoluteOrRelative
 TEST(OrblingProgram, ASaveThatCannotBeReadIsToldOfAndLeftAlone) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() + "data/_0");  // there, but no file to read
-    ProgramRun run = runOrbling("--headless --frames 60 --data-dir " + dir.path() + "data", dir.path(), "-u SDL_VIDEODRIVER");
+    ProgramRun run =
+        runOrbling("--headless --frames 60 --data-dir " + dir.path() + "data", dir.path(), "-u SDL_VIDEODRIVER");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cannot be read; it is left as it is"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data/_0"));

@@ -102,14 +102,15 @@ protected:
     Image captureFrame() {
         const std::string path = assets_.path("capture.png");
         bool done = false, ok = false;
-        engine::Renderer::getActive()->captureScreen([&](bool succeeded, const std::string&) { done = true, ok = succeeded; },
-                                                     path);
+        engine::Renderer::getActive()->captureScreen(
+            [&](bool succeeded, const std::string&) { done = true, ok = succeeded; }, path);
         for (int i = 0; i < 10 && !done; ++i) runner_.runFrame(1.0f / 30.0f);
         EXPECT_TRUE(done && ok);
         Image image;
         EXPECT_TRUE(image.loadFromFile(path));
         if (const char* dir = std::getenv("ORBLING_DUMP_FRAMES"))  // to look at
-            image.savePNG(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+            image.savePNG(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          ".png");
         return image;
     }
 
@@ -218,7 +219,8 @@ TEST_F(WindowTest, F11AndAltEnterSwitchFullScreen) {
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
         runner_.runFrame(1.0f / 30.0f);
-        return (SDL_GetWindowFlags(runner_.getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        return (SDL_GetWindowFlags(runner_.getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
     };
     EXPECT_TRUE(key(SDL_SCANCODE_F11, KMOD_NONE));
     EXPECT_TRUE(runner_.isFullscreen());

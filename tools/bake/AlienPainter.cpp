@@ -13,9 +13,9 @@ namespace {
 
 // Everything a detail needs to know about the body it sits on.
 struct Body {
-    double cx, cy;        // centre of the picture (the physics centre)
-    double rx, ry;        // half extents of the silhouette
-    double top, bottom;   // y of the head top and of the lowest point at the centre line
+    double cx, cy;       // centre of the picture (the physics centre)
+    double rx, ry;       // half extents of the silhouette
+    double top, bottom;  // y of the head top and of the lowest point at the centre line
     Colour colour, outline, accent;
     std::vector<Point> outlinePoints;
 };
@@ -82,10 +82,12 @@ void ears(cairo_t* cr, const Body& b, const JsonValue& d, Pass pass) {
     for (int side : {-1, 1}) {
         double bx = b.cx + side * b.rx * 0.55, by = b.top + size * 0.55;
         if (style == "cat") {
-            polygon(cr, {{bx - side * size * 0.55, by + 4}, {bx + side * size * 0.35, b.top - size * 0.55},
+            polygon(cr, {{bx - side * size * 0.55, by + 4},
+                         {bx + side * size * 0.35, b.top - size * 0.55},
                          {bx + side * size * 0.7, by + 8}});
             fillCandy(cr, c, b.top - size * 0.5, by, b);
-            polygon(cr, {{bx - side * size * 0.25, by + 2}, {bx + side * size * 0.3, b.top - size * 0.2},
+            polygon(cr, {{bx - side * size * 0.25, by + 2},
+                         {bx + side * size * 0.3, b.top - size * 0.2},
                          {bx + side * size * 0.45, by + 4}});
             setColour(cr, inner);
             cairo_fill(cr);
@@ -109,8 +111,11 @@ void ears(cairo_t* cr, const Body& b, const JsonValue& d, Pass pass) {
             cairo_fill(cr);
         } else if (style == "fin") {
             double ey = b.cy - b.ry * 0.1, ex = b.cx + side * b.rx * 0.92;
-            polygon(cr, {{ex, ey - size * 0.7}, {ex + side * size * 0.95, ey - size * 0.9},
-                         {ex + side * size * 0.6, ey}, {ex + side * size * 0.9, ey + size * 0.7}, {ex, ey + size * 0.5}});
+            polygon(cr, {{ex, ey - size * 0.7},
+                         {ex + side * size * 0.95, ey - size * 0.9},
+                         {ex + side * size * 0.6, ey},
+                         {ex + side * size * 0.9, ey + size * 0.7},
+                         {ex, ey + size * 0.5}});
             fillCandy(cr, c, ey - size, ey + size, b);
         } else {
             throw std::runtime_error("unknown ear style \"" + style + "\"");
@@ -169,7 +174,8 @@ void spots(cairo_t* cr, const Body& b, const JsonValue& d, Pass pass) {
         double a = unit(random) * 2 * M_PI;
         double dist = 0.55 + unit(random) * 0.4;
         double x = b.cx + std::cos(a) * b.rx * dist, y = b.cy + std::sin(a) * b.ry * dist;
-        if (std::fabs(x - b.cx) < b.rx * 0.45 && y > b.cy - b.ry * 0.45 && y < b.cy + b.ry * 0.4) x += (x < b.cx ? -1 : 1) * b.rx * 0.45;
+        if (std::fabs(x - b.cx) < b.rx * 0.45 && y > b.cy - b.ry * 0.45 && y < b.cy + b.ry * 0.4)
+            x += (x < b.cx ? -1 : 1) * b.rx * 0.45;
         double r = size * (0.6 + unit(random) * 0.6);
         ellipsePath(cr, x, y, r, r * 0.9);
         setColour(cr, c);
@@ -254,8 +260,13 @@ void crown(cairo_t* cr, const Body& b, const JsonValue& d, Pass pass) {
     Colour jewel = detailColour(d, "jewel", Colour::parse("#ff4f7b"));
     double w = number(d, "size", 36), h = w * 0.62;
     double x = b.cx - w / 2, y = b.top - h * 0.55;
-    polygon(cr, {{x, y + h}, {x - 2, y + h * 0.15}, {x + w * 0.25, y + h * 0.55}, {x + w * 0.5, y - h * 0.05},
-                 {x + w * 0.75, y + h * 0.55}, {x + w + 2, y + h * 0.15}, {x + w, y + h}});
+    polygon(cr, {{x, y + h},
+                 {x - 2, y + h * 0.15},
+                 {x + w * 0.25, y + h * 0.55},
+                 {x + w * 0.5, y - h * 0.05},
+                 {x + w * 0.75, y + h * 0.55},
+                 {x + w + 2, y + h * 0.15},
+                 {x + w, y + h}});
     fillCandy(cr, c, y, y + h, b);
     ellipsePath(cr, b.cx, y + h * 0.68, 4, 4);
     setColour(cr, jewel);
@@ -287,8 +298,8 @@ void wings(cairo_t* cr, const Body& b, const JsonValue& d, Pass pass) {
         if (style == "bat") {
             cairo_line_to(cr, bx + side * size * 0.6, by - size * 0.7);
             cairo_line_to(cr, bx + side * size * 1.2, by - size * 0.55);
-            cairo_curve_to(cr, bx + side * size * 1.0, by - size * 0.2, bx + side * size * 1.05, by, bx + side * size * 0.95,
-                           by + size * 0.15);
+            cairo_curve_to(cr, bx + side * size * 1.0, by - size * 0.2, bx + side * size * 1.05, by,
+                           bx + side * size * 0.95, by + size * 0.15);
             cairo_curve_to(cr, bx + side * size * 0.75, by - size * 0.05, bx + side * size * 0.6, by + size * 0.1,
                            bx + side * size * 0.5, by + size * 0.3);
         } else {
@@ -455,11 +466,14 @@ void mark(cairo_t* cr, const Body& b, const JsonValue& d, Pass pass) {
     std::string shape = text(d, "shape", "star");
     double size = number(d, "size", 10);
     double x = b.cx + number(d, "dx", 0), y = b.cy + number(d, "dy", b.ry * 0.52);
-    if (shape == "star")
-        starPath(cr, x, y, size, size * 0.45, 5, 0);
+    if (shape == "star") starPath(cr, x, y, size, size * 0.45, 5, 0);
     else if (shape == "bolt")
-        polygon(cr, {{x + size * 0.2, y - size}, {x - size * 0.55, y + size * 0.15}, {x - size * 0.05, y + size * 0.15},
-                     {x - size * 0.25, y + size}, {x + size * 0.55, y - size * 0.2}, {x + size * 0.05, y - size * 0.2}});
+        polygon(cr, {{x + size * 0.2, y - size},
+                     {x - size * 0.55, y + size * 0.15},
+                     {x - size * 0.05, y + size * 0.15},
+                     {x - size * 0.25, y + size},
+                     {x + size * 0.55, y - size * 0.2},
+                     {x + size * 0.05, y - size * 0.2}});
     else if (shape == "heart") {
         cairo_move_to(cr, x, y + size * 0.8);
         cairo_curve_to(cr, x - size * 1.3, y - size * 0.1, x - size * 0.6, y - size * 1.1, x, y - size * 0.35);
@@ -580,13 +594,13 @@ using DetailPainter = void (*)(cairo_t*, const Body&, const JsonValue&, Pass);
 
 DetailPainter detailPainter(const std::string& kind) {
     static const std::map<std::string, DetailPainter> painters = {
-        {"antenna", antenna},   {"ears", ears},         {"horns", horns},       {"spikes", spikes},
-        {"spots", spots},       {"stripes", stripes},   {"leaf", leaf},         {"flame", flame},
-        {"crown", crown},       {"halo", halo},         {"wings", wings},       {"feet", feet},
-        {"arms", arms},         {"gem", gem},           {"ring", ring},         {"helmet", helmet},
-        {"tentacles", tentacles}, {"crystals", crystals}, {"tuft", tuft},      {"mark", mark},
-        {"tail", tail},         {"shell", shell},       {"mustache", mustache}, {"goggles", goggles},
-        {"plaster", plaster},   {"bubbles", bubbles},
+        {"antenna", antenna},     {"ears", ears},         {"horns", horns},       {"spikes", spikes},
+        {"spots", spots},         {"stripes", stripes},   {"leaf", leaf},         {"flame", flame},
+        {"crown", crown},         {"halo", halo},         {"wings", wings},       {"feet", feet},
+        {"arms", arms},           {"gem", gem},           {"ring", ring},         {"helmet", helmet},
+        {"tentacles", tentacles}, {"crystals", crystals}, {"tuft", tuft},         {"mark", mark},
+        {"tail", tail},           {"shell", shell},       {"mustache", mustache}, {"goggles", goggles},
+        {"plaster", plaster},     {"bubbles", bubbles},
     };
     auto found = painters.find(kind);
     if (found == painters.end()) throw std::runtime_error("unknown alien detail \"" + kind + "\"");
@@ -599,10 +613,8 @@ void eye(cairo_t* cr, const Body& b, double x, double y, double size, const std:
     Colour ink = Colour::parse("#2b1d3a");
     if (style == "happy" || style == "closed") {
         cairo_new_sub_path(cr);
-        if (style == "happy")
-            cairo_arc(cr, x, y + size * 0.35, size * 0.7, M_PI * 1.15, M_PI * 1.85);
-        else
-            cairo_arc_negative(cr, x, y - size * 0.35, size * 0.7, M_PI * 0.85, M_PI * 0.15);
+        if (style == "happy") cairo_arc(cr, x, y + size * 0.35, size * 0.7, M_PI * 1.15, M_PI * 1.85);
+        else cairo_arc_negative(cr, x, y - size * 0.35, size * 0.7, M_PI * 0.85, M_PI * 0.15);
         setColour(cr, ink);
         cairo_set_line_width(cr, std::max(3.0, size * 0.28));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -706,7 +718,9 @@ void face(cairo_t* cr, const Body& b, const JsonValue* eyes, const JsonValue* mo
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         if (shape == "fang") {
-            polygon(cr, {{b.cx + w * 0.25, my + w * 0.25}, {b.cx + w * 0.55, my + w * 0.15}, {b.cx + w * 0.42, my + w * 0.65}});
+            polygon(
+                cr,
+                {{b.cx + w * 0.25, my + w * 0.25}, {b.cx + w * 0.55, my + w * 0.15}, {b.cx + w * 0.42, my + w * 0.65}});
             setColour(cr, Colour{1, 1, 1, 1});
             cairo_fill_preserve(cr);
             setColour(cr, ink);
@@ -759,10 +773,8 @@ void face(cairo_t* cr, const Body& b, const JsonValue* eyes, const JsonValue* mo
         cairo_stroke(cr);
     } else if (shape == "flat" || shape == "wavy") {
         cairo_move_to(cr, b.cx - w * 0.6, my + 2);
-        if (shape == "wavy")
-            cairo_curve_to(cr, b.cx - w * 0.2, my - 3, b.cx + w * 0.2, my + 7, b.cx + w * 0.6, my + 2);
-        else
-            cairo_line_to(cr, b.cx + w * 0.6, my + 2);
+        if (shape == "wavy") cairo_curve_to(cr, b.cx - w * 0.2, my - 3, b.cx + w * 0.2, my + 7, b.cx + w * 0.6, my + 2);
+        else cairo_line_to(cr, b.cx + w * 0.6, my + 2);
         setColour(cr, ink);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
@@ -786,7 +798,7 @@ std::vector<Point> silhouette(const JsonValue* shape, double cx, double cy, doub
         double r = std::pow(std::pow(std::fabs(c), n) + std::pow(std::fabs(sn), n), -1 / n);
         if (lobes > 0) r *= 1 + depth * std::cos(lobes * t + phase);
         double x = c * r, y = sn * r;
-        x *= 1 + taper * 0.5 * sn;                             // sn = -1 at the top
+        x *= 1 + taper * 0.5 * sn;                                            // sn = -1 at the top
         if (peak > 0 && sn < 0) y -= peak * std::pow(std::max(0.0, -sn), 6);  // drop-shaped tip
         if (flat > 0 && y > 1 - flat) y = (1 - flat) + (y - (1 - flat)) * 0.35;
         points.push_back({cx + x * radius * sx, cy + y * radius * sy});

@@ -30,9 +30,8 @@ struct Placement {
 std::vector<Placement> pack(const std::vector<Frame>& frames, int& width, int& height) {
     std::vector<size_t> order(frames.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return frames[a].image.height() > frames[b].image.height();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return frames[a].image.height() > frames[b].image.height(); });
     double area = 0;
     int widest = 0;
     for (const auto& frame : frames) {
@@ -109,10 +108,9 @@ void AtlasSet::write(const std::string& imageDir) const {
         writer.Key("frames");
         writer.StartObject();
         std::vector<Placement> byName = placements;
-        std::sort(byName.begin(), byName.end(),
-                  [&frames = frames](const Placement& a, const Placement& b) {
-                      return frames[a.index].name < frames[b.index].name;
-                  });
+        std::sort(byName.begin(), byName.end(), [&frames = frames](const Placement& a, const Placement& b) {
+            return frames[a.index].name < frames[b.index].name;
+        });
         for (const Placement& p : byName) {
             const Frame& frame = frames[p.index];
             texture.pasteWithBorder(frame.image, p.x, p.y, kBorder);

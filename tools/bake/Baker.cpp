@@ -128,7 +128,8 @@ void Baker::bakeScenes() {
     for (const auto& building : member(recipes, "buildings").GetArray()) {
         loose.push_back(painter.building(building, integer(recipes, "buildingSize", 240), false));
         paths.push_back(assets_ + "/" + text(building, "file"));
-        atlases_.add("shared", text(building, "icon"), painter.building(building, integer(recipes, "buildingIconSize", 128), true));
+        atlases_.add("shared", text(building, "icon"),
+                     painter.building(building, integer(recipes, "buildingIconSize", 128), true));
     }
     for (const auto& frame : member(recipes, "frames").GetArray())
         atlases_.add(text(frame, "atlas"), text(frame, "name"),
@@ -151,7 +152,8 @@ void Baker::writeReview() {
     std::vector<int> pictures = painter.pictures();
     for (size_t i = 0; i < reviewAliens_.size(); ++i) {
         char caption[64];
-        std::snprintf(caption, sizeof caption, "Character_%02d (type %d)", pictures[i], painter.typeOfPicture(pictures[i]));
+        std::snprintf(caption, sizeof caption, "Character_%02d (type %d)", pictures[i],
+                      painter.typeOfPicture(pictures[i]));
         levels.push_back({caption, &reviewAliens_[i], kLevelScales});
         plain.push_back({caption, &reviewAliens_[i], {1.0}});
     }

@@ -16,7 +16,8 @@ int hexDigit(char c) {
 }  // namespace
 
 Colour Colour::parse(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') throw std::runtime_error("bad colour \"" + text + "\"");
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        throw std::runtime_error("bad colour \"" + text + "\"");
     double channel[4] = {0, 0, 0, 1};
     size_t channels = (text.size() - 1) / 2;
     for (size_t c = 0; c < channels; ++c) {

@@ -38,12 +38,9 @@ private:
     double sum() {
         double value = product();
         for (;;) {
-            if (take('+'))
-                value += product();
-            else if (take('-'))
-                value -= product();
-            else
-                return value;
+            if (take('+')) value += product();
+            else if (take('-')) value -= product();
+            else return value;
         }
     }
     double product() {

@@ -76,7 +76,8 @@ void orb(cairo_t* cr, const JsonValue& o) {
         std::minstd_rand random(integer(o, "craters", 3));
         std::uniform_real_distribution<double> unit(-0.6, 0.6);
         for (int i = 0; i < 5; ++i) {
-            double cx = x + unit(random) * r, cy = y + unit(random) * r, cr2 = r * (0.1 + 0.1 * std::fabs(unit(random)));
+            double cx = x + unit(random) * r, cy = y + unit(random) * r,
+                   cr2 = r * (0.1 + 0.1 * std::fabs(unit(random)));
             ellipsePath(cr, cx, cy, cr2, cr2);
             setColour(cr, c.darker(0.15));
             cairo_fill(cr);
@@ -86,7 +87,8 @@ void orb(cairo_t* cr, const JsonValue& o) {
 }
 
 void cloud(cairo_t* cr, double x, double y, double s, const Colour& c) {
-    const double puffs[][3] = {{0, 0, 1.0}, {-0.9, 0.25, 0.7}, {0.95, 0.2, 0.75}, {-0.4, -0.35, 0.7}, {0.45, -0.3, 0.8}};
+    const double puffs[][3] = {
+        {0, 0, 1.0}, {-0.9, 0.25, 0.7}, {0.95, 0.2, 0.75}, {-0.4, -0.35, 0.7}, {0.45, -0.3, 0.8}};
     for (const auto& p : puffs) ellipsePath(cr, x + p[0] * s, y + p[1] * s, p[2] * s, p[2] * s * 0.85);
     setColour(cr, c);
     cairo_fill(cr);
@@ -327,13 +329,15 @@ Image ScenePainter::globe(const JsonValue& planet, int size) const {
     }
     globeFeatures(cr, planet, c, r);
     // Sunlight from the upper left: a broad highlight, then a night side toward the lower right.
-    cairo_pattern_t* light = cairo_pattern_create_radial(c - r * 0.45, c - r * 0.45, 0, c - r * 0.3, c - r * 0.3, r * 1.1);
+    cairo_pattern_t* light =
+        cairo_pattern_create_radial(c - r * 0.45, c - r * 0.45, 0, c - r * 0.3, c - r * 0.3, r * 1.1);
     cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.45);
     cairo_pattern_add_color_stop_rgba(light, 0.55, 1, 1, 1, 0);
     cairo_set_source(cr, light);
     cairo_paint(cr);
     cairo_pattern_destroy(light);
-    cairo_pattern_t* night = cairo_pattern_create_radial(c - r * 0.35, c - r * 0.35, r * 0.7, c - r * 0.2, c - r * 0.2, r * 1.7);
+    cairo_pattern_t* night =
+        cairo_pattern_create_radial(c - r * 0.35, c - r * 0.35, r * 0.7, c - r * 0.2, c - r * 0.2, r * 1.7);
     cairo_pattern_add_color_stop_rgba(night, 0, 0.08, 0.02, 0.2, 0);
     cairo_pattern_add_color_stop_rgba(night, 1, 0.08, 0.02, 0.2, 0.7);
     cairo_set_source(cr, night);
@@ -364,7 +368,8 @@ Image ScenePainter::building(const JsonValue& building, int size, bool plate) co
         ellipsePath(cr, size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3);
         candyFill(cr, p, 0, size, p.darker(0.35), 3);
     }
-    shapes_.drawNamed(cr, text(building, "shape"), size / 2.0, size / 2.0, plate ? size * 0.8 : size, Colour{1, 1, 1, 1});
+    shapes_.drawNamed(cr, text(building, "shape"), size / 2.0, size / 2.0, plate ? size * 0.8 : size,
+                      Colour{1, 1, 1, 1});
     cairo_destroy(cr);
     return image;
 }

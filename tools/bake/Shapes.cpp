@@ -34,10 +34,8 @@ bool buildPath(cairo_t* cr, const JsonValue& op, const std::string& kind) {
     } else if (kind == "ellipse") {
         ellipsePath(cr, number(op, "cx", 0), number(op, "cy", 0), number(op, "rx", 10), number(op, "ry", 10));
     } else if (kind == "poly") {
-        if (flag(op, "smooth", false))
-            smoothClosed(cr, points(op));
-        else
-            polygon(cr, points(op));
+        if (flag(op, "smooth", false)) smoothClosed(cr, points(op));
+        else polygon(cr, points(op));
     } else if (kind == "star") {
         starPath(cr, number(op, "cx", 0), number(op, "cy", 0), number(op, "r", 10), number(op, "ri", 5),
                  integer(op, "n", 5), number(op, "rot", 0) * M_PI / 180);
@@ -141,10 +139,8 @@ void ShapeLibrary::drawOps(cairo_t* cr, const JsonValue& ops, const Colour& fg) 
                 } else {
                     setColour(cr, fill);
                 }
-                if (stroked)
-                    cairo_fill_preserve(cr);
-                else
-                    cairo_fill(cr);
+                if (stroked) cairo_fill_preserve(cr);
+                else cairo_fill(cr);
             }
             if (stroked) {
                 Colour stroke = resolve(text(op, "stroke"), fg);

@@ -66,7 +66,8 @@ private:
             result.push_back(bound);
         };
         if (has(repeat, "values")) {
-            for (const auto& v : repeat["values"].GetArray()) bind(v.IsString() ? evaluate(v.GetString(), vars) : v.GetDouble());
+            for (const auto& v : repeat["values"].GetArray())
+                bind(v.IsString() ? evaluate(v.GetString(), vars) : v.GetDouble());
         } else {
             int from = int(numberOf(member(repeat, "from"), vars)), to = int(numberOf(member(repeat, "to"), vars));
             for (int v = from; v <= to; ++v) bind(v);
@@ -89,8 +90,7 @@ private:
                 std::string key = binding.name.GetString();
                 if (binding.value.IsString() && binding.value.GetString()[0] != '=')
                     vars.strings[key] = expandString(binding.value.GetString(), outer).GetString();
-                else
-                    vars.numbers[key] = numberOf(binding.value, outer.numbers);
+                else vars.numbers[key] = numberOf(binding.value, outer.numbers);
             }
         return vars;
     }
@@ -102,7 +102,8 @@ private:
             std::string name = text(object, "use");
             if (!has(templates_, name.c_str())) throw std::runtime_error("no template \"" + name + "\"");
             rapidjson::Value base = expandObject(templates_[name.c_str()], vars);
-            for (auto& m : base.GetObject()) out.AddMember(rapidjson::Value(m.name, allocator_), rapidjson::Value(m.value, allocator_), allocator_);
+            for (auto& m : base.GetObject())
+                out.AddMember(rapidjson::Value(m.name, allocator_), rapidjson::Value(m.value, allocator_), allocator_);
         }
         for (const auto& m : object.GetObject()) {
             std::string key = m.name.GetString();
@@ -203,7 +204,8 @@ void writeStudioFiles(const std::string& sourceDir, const std::string& outDir) {
             Expander expander(has(source, "templates") ? source["templates"] : noTemplates, allocator);
             out.AddMember("version", 1, allocator);
             out.AddMember("root", expander.expand(member(source, "root"), vars), allocator);
-            if (has(source, "timeline")) out.AddMember("timeline", expander.expand(source["timeline"], vars), allocator);
+            if (has(source, "timeline"))
+                out.AddMember("timeline", expander.expand(source["timeline"], vars), allocator);
             if (has(manifest, file.c_str())) verify(out["root"], file, manifest[file.c_str()]["nodes"]);
             rapidjson::StringBuffer buffer;
             rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
@@ -218,7 +220,8 @@ void writeStudioFiles(const std::string& sourceDir, const std::string& outDir) {
     }
     for (const auto& listed : manifest.GetObject())
         if (!std::filesystem::exists(outDir + "/" + std::filesystem::path(listed.name.GetString()).filename().string()))
-            throw std::runtime_error(std::string("the manifest lists ") + listed.name.GetString() + ", which has no source");
+            throw std::runtime_error(std::string("the manifest lists ") + listed.name.GetString() +
+                                     ", which has no source");
 }
 
 }  // namespace bake

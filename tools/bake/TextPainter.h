@@ -13,16 +13,16 @@
 namespace bake {
 
 struct TextStyle {
-    double size = 28;          // font size in pixels
+    double size = 28;  // font size in pixels
     bool bold = true;
     Colour colour{1, 1, 1, 1};
     Colour outline{0, 0, 0, 0};
-    double outlineWidth = 0;   // total stroke width in pixels
+    double outlineWidth = 0;  // total stroke width in pixels
     Colour shadow{0, 0, 0, 0};
     double shadowOffset = 0;
-    int width = 0;             // fixed picture width (0: fit the text)
-    int height = 0;            // fixed picture height (0: fit the text)
-    int wrap = 0;              // wrap width in pixels (0: one line)
+    int width = 0;                 // fixed picture width (0: fit the text)
+    int height = 0;                // fixed picture height (0: fit the text)
+    int wrap = 0;                  // wrap width in pixels (0: one line)
     std::string align = "center";  // "left", "center", "right"
     int padding = 4;
 

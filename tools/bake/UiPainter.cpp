@@ -91,10 +91,8 @@ Image UiPainter::button(const JsonValue& recipe, const std::string& key, int lan
     double depth = pressed ? 2 : std::max(4.0, h * 0.07);
     double m = 3;  // margin for the outline
     auto path = [&](double x, double y, double bw, double bh) {
-        if (shape == "circle")
-            ellipsePath(cr, x + bw / 2, y + bh / 2, bw / 2, bh / 2);
-        else
-            roundedRect(cr, x, y, bw, bh, shape == "pill" ? bh / 2 : number(recipe, "r", std::min(bw, bh) * 0.28));
+        if (shape == "circle") ellipsePath(cr, x + bw / 2, y + bh / 2, bw / 2, bh / 2);
+        else roundedRect(cr, x, y, bw, bh, shape == "pill" ? bh / 2 : number(recipe, "r", std::min(bw, bh) * 0.28));
     };
     double bw = w - 2 * m, bh = h - 2 * m - depth;
     double top = m + (pressed ? depth - 2 : 0);
@@ -169,8 +167,15 @@ Image UiPainter::panel(const JsonValue& recipe, const std::string& key, int lang
         // A ribbon across the top edge holding the title.
         double rw = number(recipe, "titleWidth", w * 0.62), rx = (w - rw) / 2;
         Colour ribbon = colour(recipe, "titleColour", Colour::parse("#ff6b6b"));
-        polygon(cr, {{rx - 26, 14}, {rx + 6, 14}, {rx + 6, titleHeight}, {rx - 26, titleHeight}, {rx - 12, titleHeight * 0.57}});
-        polygon(cr, {{rx + rw + 26, 14}, {rx + rw - 6, 14}, {rx + rw - 6, titleHeight}, {rx + rw + 26, titleHeight},
+        polygon(cr, {{rx - 26, 14},
+                     {rx + 6, 14},
+                     {rx + 6, titleHeight},
+                     {rx - 26, titleHeight},
+                     {rx - 12, titleHeight * 0.57}});
+        polygon(cr, {{rx + rw + 26, 14},
+                     {rx + rw - 6, 14},
+                     {rx + rw - 6, titleHeight},
+                     {rx + rw + 26, titleHeight},
                      {rx + rw + 12, titleHeight * 0.57}});
         setColour(cr, ribbon.darker(0.3));
         cairo_fill(cr);
@@ -198,7 +203,10 @@ Image UiPainter::ribbon(const JsonValue& recipe, const std::string& key, int lan
     for (int side : {-1, 1}) {
         double edge = side < 0 ? 2 : w - 2, corner = side < 0 ? bandLeft : bandRight;
         double inner = corner - side * tuck, tailTop = top + 14, tailBottom = h - 2;
-        polygon(cr, {{edge, tailTop}, {inner, tailTop}, {inner, tailBottom}, {edge, tailBottom},
+        polygon(cr, {{edge, tailTop},
+                     {inner, tailTop},
+                     {inner, tailBottom},
+                     {edge, tailBottom},
                      {edge - side * tail * 0.42, (tailTop + tailBottom) / 2}});
         candyFill(cr, c.darker(0.22), tailTop, tailBottom, c.darker(0.55), 3);
         polygon(cr, {{corner, bottom - 2}, {inner, bottom - 2}, {inner, tailBottom}});
@@ -233,7 +241,8 @@ Image UiPainter::ribbon(const JsonValue& recipe, const std::string& key, int lan
 Image UiPainter::note(const JsonValue& recipe, const std::string& key, int language) const {
     TextStyle s = style(text(recipe, "style", "guide"));
     Image words = text_.render(strings_.get(key, language), s, language);
-    int w = std::max(integer(recipe, "w", 500), words.width() + 40), h = std::max(integer(recipe, "h", 160), words.height() + 50);
+    int w = std::max(integer(recipe, "w", 500), words.width() + 40),
+        h = std::max(integer(recipe, "h", 160), words.height() + 50);
     Image image(w, h + 26);
     cairo_t* cr = image.context();
     Colour border = colour(recipe, "border", Colour::parse("#ffb830"));
@@ -288,10 +297,8 @@ Image UiPainter::badge(const JsonValue& recipe, const std::string& key, int lang
     std::string shape = text(recipe, "shape", "circle");
     if (shape == "star")
         starPath(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 3, std::min(w, h) * 0.3, integer(recipe, "points", 8), 0);
-    else if (shape == "rounded")
-        roundedRect(cr, 3, 3, w - 6, h - 6, number(recipe, "r", 12));
-    else
-        ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
+    else if (shape == "rounded") roundedRect(cr, 3, 3, w - 6, h - 6, number(recipe, "r", 12));
+    else ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
     candyFill(cr, c, 0, h, colour(recipe, "rim", c.darker(0.45)), 3);
     gloss(cr, w * 0.38, h * 0.3, w * 0.22, h * 0.13, 0.6);
     if (has(recipe, "icon"))
