@@ -45,8 +45,7 @@ struct SliceAxis {
             for (int i = 0; i < 3; ++i)
                 if (position <= at[i + 1] || i == 2) {
                     float span = at[i + 1] - at[i];
-                    return span > 0 ? places[i] + (position - at[i]) / span * (places[i + 1] - places[i])
-                                    : places[i];
+                    return span > 0 ? places[i] + (position - at[i]) / span * (places[i + 1] - places[i]) : places[i];
                 }
             return places[3];
         };
@@ -112,21 +111,20 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, 
     // Along x the picture runs left to right as the texture does; along y (up) it runs against
     // the texture's rows. A flip turns an axis around.
     const Size& piece = frame_->getPieceSize();
-    const SliceAxis xs = SliceAxis::make(size.width, frameSize.width, left, right, frame_->getOffset().x, piece.width,
-                                         stored.getMinX(), stored.size.width, flippedX_,
-                                         static_cast<float>(texture->getPixelsWide()));
-    const SliceAxis ys = SliceAxis::make(size.height, frameSize.height, bottom, top, frame_->getOffset().y,
-                                         piece.height, stored.getMinY(), stored.size.height, !flippedY_,
-                                         static_cast<float>(texture->getPixelsHigh()));
+    const SliceAxis xs =
+        SliceAxis::make(size.width, frameSize.width, left, right, frame_->getOffset().x, piece.width, stored.getMinX(),
+                        stored.size.width, flippedX_, static_cast<float>(texture->getPixelsWide()));
+    const SliceAxis ys =
+        SliceAxis::make(size.height, frameSize.height, bottom, top, frame_->getOffset().y, piece.height,
+                        stored.getMinY(), stored.size.height, !flippedY_, static_cast<float>(texture->getPixelsHigh()));
 
     constexpr int kLines = SliceAxis::kMaxLines;
     const Color4B color(state.color, state.opacity);
     Vertex grid[kLines * kLines];
     for (int row = 0; row < kLines; ++row)
         for (int col = 0; col < kLines; ++col)
-            grid[row * kLines + col] = {nodeToWorld.apply({xs.place[col], ys.place[row]}),
-                                          color,
-                                          {xs.texel[col], ys.texel[row]}};
+            grid[row * kLines + col] = {
+                nodeToWorld.apply({xs.place[col], ys.place[row]}), color, {xs.texel[col], ys.texel[row]}};
     int indices[(kLines - 1) * (kLines - 1) * 6];
     int n = 0;
     for (int row = 0; row + 1 < kLines; ++row)

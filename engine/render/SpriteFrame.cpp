@@ -43,8 +43,8 @@ SpriteFrame* SpriteFrame::createPart(const Rect& region) const {
     const float kx = rect_.size.width / pieceSize_.width, ky = rect_.size.height / pieceSize_.height;
     const Rect stored(rect_.origin.x + (left - offset_.x) * kx, rect_.origin.y + (top - offset_.y) * ky,
                       (right - left) * kx, (bottom - top) * ky);
-    return createWithTexture(texture_.get(), stored, Vec2(left - region.getMinX(), top - region.getMinY()),
-                             region.size, Size(right - left, bottom - top));
+    return createWithTexture(texture_.get(), stored, Vec2(left - region.getMinX(), top - region.getMinY()), region.size,
+                             Size(right - left, bottom - top));
 }
 
 }  // namespace engine

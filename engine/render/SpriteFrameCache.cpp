@@ -92,8 +92,7 @@ void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& atlasFile
         texturePath, [this, atlasFile, texturePath, doc, done = std::move(done)](Texture2D* texture) {
             if (!texture)
                 log("SpriteFrameCache: atlas '%s' has no usable texture '%s'", atlasFile.c_str(), texturePath.c_str());
-            else if (!isSpriteFramesWithFileLoaded(atlasFile))
-                addFrames(atlasFile, *doc, texture);
+            else if (!isSpriteFramesWithFileLoaded(atlasFile)) addFrames(atlasFile, *doc, texture);
             if (done) done(texture != nullptr);
         });
 }

@@ -5,9 +5,9 @@
 // with the texture relative to the atlas's directory and x, y the frame's top-left corner in
 // texture pixels. A trimmed frame adds "ox", "oy" (where the stored rectangle's top-left corner
 // lies in the whole picture) and "ow", "oh" (the whole picture's size), and "pw", "ph" (the
-// stored part's size in the picture) when it is stored at fewer pixels than that. A missing or damaged atlas, an unreadable texture, or a missing frame logs
-// one line and adds or yields nothing; frames that do not fit their texture are skipped (one
-// line for the atlas) while the rest of the atlas loads.
+// stored part's size in the picture) when it is stored at fewer pixels than that. A missing or damaged atlas, an
+// unreadable texture, or a missing frame logs one line and adds or yields nothing; frames that do not fit their texture
+// are skipped (one line for the atlas) while the rest of the atlas loads.
 #pragma once
 
 #include <functional>

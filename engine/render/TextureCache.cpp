@@ -52,8 +52,8 @@ std::size_t decodedSize(const std::string& fullPath) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(std::begin(kSignature), std::end(kSignature), header)) return 0;
     auto big = [&](int at) {
-        return (std::size_t(header[at]) << 24) | (std::size_t(header[at + 1]) << 16) | (std::size_t(header[at + 2]) << 8) |
-               header[at + 3];
+        return (std::size_t(header[at]) << 24) | (std::size_t(header[at + 1]) << 16) |
+               (std::size_t(header[at + 2]) << 8) | header[at + 3];
     };
     constexpr std::size_t kLargest = 1 << 20;  // beyond any real picture; keeps the product in range
     return std::min(big(16), kLargest) * std::min(big(20), kLargest) * 4;
@@ -142,7 +142,8 @@ void TextureCache::workerLoop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] {
-                return quit_ || (!jobs_.empty() && (bytesHeld_ == 0 || bytesHeld_ + jobs_.front().bytes <= kDecodeBudget));
+                return quit_ ||
+                       (!jobs_.empty() && (bytesHeld_ == 0 || bytesHeld_ + jobs_.front().bytes <= kDecodeBudget));
             });
             if (quit_) break;
             job = std::move(jobs_.front());
@@ -218,7 +219,8 @@ void TextureCache::decodeOnMainThread() {
 void TextureCache::waitForPendingDecodes() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        idle_.wait(lock, [this] { return workers_.empty() || !finished_.empty() || (jobs_.empty() && decoding_ == 0); });
+        idle_.wait(lock,
+                   [this] { return workers_.empty() || !finished_.empty() || (jobs_.empty() && decoding_ == 0); });
         if (finished_.empty()) return;
         // The workers may be waiting for the budget these hold.
         lock.unlock();

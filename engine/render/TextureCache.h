@@ -102,7 +102,7 @@ private:
     int decoding_ = 0;  // jobs taken by the workers and not yet handed to the main thread
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextDelivery_ = 0;
-    std::map<std::uint64_t, Decoded> decoded_;  // finished before an earlier job
+    std::map<std::uint64_t, Decoded> decoded_;       // finished before an earlier job
     std::vector<std::shared_ptr<Result>> finished_;  // decoded, not yet uploaded
     std::size_t bytesHeld_ = 0;                      // being decoded or in finished_
     bool quit_ = false;

@@ -177,7 +177,8 @@ void AtlasSet::write(const std::string& imageDir) const {
         for (const Placement& p : byName) {
             const Frame& frame = frames[p.piece.index];
             const Piece& piece = p.piece;
-            if (piece.scaled) texture.pasteWithBorder(*piece.scaled, 0, 0, piece.width, piece.height, p.x, p.y, kBorder);
+            if (piece.scaled)
+                texture.pasteWithBorder(*piece.scaled, 0, 0, piece.width, piece.height, p.x, p.y, kBorder);
             else
                 texture.pasteWithBorder(frame.image, piece.fromX, piece.fromY, piece.width, piece.height, p.x, p.y,
                                         kBorder);

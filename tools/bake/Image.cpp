@@ -54,7 +54,8 @@ void Image::writePng(const std::string& path) const {
             const uint32_t pixel = row[x];
             const uint32_t alpha = pixel >> 24;
             const uint32_t colour[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
-            for (int c = 0; c < 3; ++c) out[c] = alpha ? static_cast<unsigned char>((colour[c] * 255 + alpha / 2) / alpha) : 0;
+            for (int c = 0; c < 3; ++c)
+                out[c] = alpha ? static_cast<unsigned char>((colour[c] * 255 + alpha / 2) / alpha) : 0;
             out[3] = static_cast<unsigned char>(alpha);
         }
     }
