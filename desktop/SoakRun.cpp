@@ -1,11 +1,13 @@
 #include "desktop/SoakRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "desktop/DesktopHost.h"
 #include "engine/base/AutoreleasePool.h"
@@ -33,6 +35,8 @@ constexpr int kFramesPerSecond = 30;
 // Points an alien's centre may be beyond a wall while a contact is being resolved.
 constexpr float kFieldSlack = 24.0f;
 constexpr std::size_t kViolationsKept = 50;
+// How long the game may take to load before the soak gives up on it.
+constexpr std::chrono::seconds kLoadingTime{120};
 
 GameScene* runningGame() { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }
 
@@ -95,10 +99,14 @@ bool SoakRun::run() {
     engine::Director* director = engine::Director::getInstance();
     now_ = static_cast<long long>(std::time(nullptr));
     engine::Clock::setFake(static_cast<std::time_t>(now_));
-    // The loading scene hands over to the game scene (its sounds load on a worker thread).
-    for (int i = 0; i < 100000 && runningGame() == nullptr && !director->isEnded(); ++i) {
+    // The loading scene hands over to the game scene once its sounds, loaded on a worker thread,
+    // are in. A release build runs loading frames far faster than the worker loads, so the wait
+    // is counted in real time, not in frames.
+    const auto loadingEnds = std::chrono::steady_clock::now() + kLoadingTime;
+    while (runningGame() == nullptr && !director->isEnded() && std::chrono::steady_clock::now() < loadingEnds) {
         director->mainLoop(kFrame);
         host_.update(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (runningGame() == nullptr) {
         violation("the game scene never started");

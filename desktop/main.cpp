@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +37,7 @@
 #include "game/app/GameApp.h"
 #include "game/host/AndroidEventMgr.h"
 #include "game/user/UserDataMgr.h"
+#include "hostui/DialogKeys.h"
 
 namespace {
 
@@ -146,86 +146,6 @@ private:
     std::optional<InputScript> script_;
     Sink sink_;
     std::vector<std::function<void()>> releases_;
-};
-
-// While a host dialog is open its keys are the host's: they are taken out of SDL's queue before
-// the window runner sees them (so Esc, Backspace and the arrows do not also reach the game as
-// the back key or tilt), and the release of a key whose press was taken is taken too. F11 and
-// Alt+Enter stay the runner's (full screen). A game controller's D-pad moves the dialog's focus,
-// A presses and B cancels, taken the same way.
-class DialogKeys {
-public:
-    explicit DialogKeys(DesktopHost& host) : host_(host) { SDL_SetEventFilter(&DialogKeys::filter, this); }
-    ~DialogKeys() { SDL_SetEventFilter(nullptr, nullptr); }
-    DialogKeys(const DialogKeys&) = delete;
-    DialogKeys& operator=(const DialogKeys&) = delete;
-
-private:
-    static int filter(void* self, SDL_Event* event) { return static_cast<DialogKeys*>(self)->route(*event) ? 1 : 0; }
-
-    // False when the event is the host's.
-    bool route(const SDL_Event& event) {
-        if (event.type == SDL_KEYUP) return taken_.erase(event.key.keysym.scancode) == 0;
-        if (event.type == SDL_TEXTINPUT) {
-            if (!host_.isModal() || !host_.wantsText()) return true;
-            host_.requestText(event.text.text);
-            return false;
-        }
-        using Key = DesktopHost::Key;
-        if (event.type == SDL_CONTROLLERBUTTONUP) return takenButtons_.erase(event.cbutton.button) == 0;
-        if (event.type == SDL_CONTROLLERBUTTONDOWN && host_.isModal()) {
-            takenButtons_.insert(event.cbutton.button);
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: host_.requestKey(Key::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: host_.requestKey(Key::Down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: host_.requestKey(Key::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: host_.requestKey(Key::Right); break;
-                case SDL_CONTROLLER_BUTTON_A: host_.requestKey(Key::Press); break;
-                case SDL_CONTROLLER_BUTTON_B: host_.requestKey(Key::Cancel); break;
-                default: break;
-            }
-            return false;
-        }
-        if (event.type != SDL_KEYDOWN || !host_.isModal()) return true;
-        const SDL_Keycode sym = event.key.keysym.sym;
-        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) return true;
-        taken_.insert(event.key.keysym.scancode);
-        const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0, ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-        if (ctrl && sym == SDLK_v) {
-            if (char* clipboard = SDL_GetClipboardText()) {
-                host_.requestText(clipboard);
-                SDL_free(clipboard);
-            }
-            return false;
-        }
-        switch (sym) {
-            case SDLK_TAB: host_.requestKey(shift ? Key::Previous : Key::Next); break;
-            case SDLK_UP: host_.requestKey(Key::Up); break;
-            case SDLK_DOWN: host_.requestKey(Key::Down); break;
-            case SDLK_LEFT: host_.requestKey(Key::Left); break;
-            case SDLK_RIGHT: host_.requestKey(Key::Right); break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                if (!event.key.repeat) host_.requestKey(Key::Press);
-                break;
-            case SDLK_SPACE:
-                // In a text field Space is typed (it arrives as text), elsewhere it presses.
-                if (!event.key.repeat && !host_.wantsText()) host_.requestKey(Key::Press);
-                break;
-            case SDLK_ESCAPE:
-            case SDLK_AC_BACK:
-                if (!event.key.repeat) host_.requestKey(Key::Cancel);
-                break;
-            case SDLK_BACKSPACE: host_.requestKey(Key::Erase); break;
-            default: break;
-        }
-        return false;
-    }
-
-    DesktopHost& host_;
-    std::set<SDL_Scancode> taken_;
-    std::set<Uint8> takenButtons_;
 };
 
 int runWindow(const DesktopOptions& options, const std::string& assets, DesktopHost& host,

@@ -229,17 +229,17 @@ bool HostBridge::sendMessageToJava(int id, const std::string& text) {
 }
 
 bool HostBridge::onEvent(const std::string& eventId, int value) {
-    engine::log("HostBridge: statistics event \"%s\" %d", eventId.c_str(), value);
+    engine::logInfo("HostBridge: statistics event \"%s\" %d", eventId.c_str(), value);
     return true;
 }
 
 bool HostBridge::onRecordEvent(const std::string& eventId, int value) {
-    engine::log("HostBridge: record event \"%s\" %d", eventId.c_str(), value);
+    engine::logInfo("HostBridge: record event \"%s\" %d", eventId.c_str(), value);
     return true;
 }
 
 bool HostBridge::onGuanKaEvent(const std::string& event, const std::string& missionId, const std::string& cause) {
-    engine::log("HostBridge: mission event \"%s\" \"%s\" \"%s\"", event.c_str(), missionId.c_str(), cause.c_str());
+    engine::logInfo("HostBridge: mission event \"%s\" \"%s\" \"%s\"", event.c_str(), missionId.c_str(), cause.c_str());
     return true;
 }
 

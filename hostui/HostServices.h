@@ -1,6 +1,7 @@
-// HostServices: what the host's dialogs need from the platform they run on. The desktop host
-// implements it with files beside the save, xdg-open and its message queue; a browser host with
-// its own storage. Every operation is called on the main thread.
+// HostServices: what the host's dialogs need from the platform they run on. HostBridge serves
+// the records, the screenshot's place and the deliveries for every host; the desktop host adds
+// xdg-open and the login name, the browser host the browser's sharing. Every operation is called
+// on the main thread.
 #pragma once
 
 #include <optional>

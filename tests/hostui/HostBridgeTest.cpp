@@ -1,5 +1,6 @@
-#include "desktop/DesktopHost.h"
+#include "hostui/HostBridge.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/platform/View.h"
 #include "engine/scene/LayerColor.h"
+#include "hostui/DialogKeys.h"
 #include "hostui/HostButton.h"
 #include "hostui/HostDialog.h"
 #include "tests/support/EngineFixture.h"
@@ -40,13 +42,29 @@ constexpr float kFrame = 1.0f / 30.0f;
 
 using Delivered = std::vector<std::pair<int, std::string>>;
 
+// The shared bridge with a platform that has nothing of its own; it notes the languages it is
+// asked to keep.
+class TestHost final : public HostBridge {
+public:
+    using HostBridge::HostBridge;
+
+    bool canOpenFiles() override { return false; }
+    void openFile(const std::string&) override {}
+    std::string playerName() override { return "ada"; }
+
+    std::vector<std::string> remembered;
+
+protected:
+    void rememberLanguage(const std::string& text) override { remembered.push_back(text); }
+};
+
 // A host attached to a fresh Director, recording what it delivers to the library, with game-side
 // touch and back-key listeners that show what reaches the game.
-class DesktopHostTest : public testing_support::EngineFixture {
+class HostBridgeTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        // The host remembers a chosen language in the writable directory.
+        // The host keeps its records in the writable directory.
         savedWritable_ = engine::FileUtils::getInstance().getWritablePath();
         engine::FileUtils::getInstance().setWritablePath(dataDir_.path());
         freshHost();
@@ -69,7 +87,7 @@ protected:
     void freshHost() {
         host_.reset();
         delivered_.clear();
-        host_ = std::make_unique<DesktopHost>(
+        host_ = std::make_unique<TestHost>(
             [this](int type, const std::string& text) { delivered_.emplace_back(type, text); }, kFont);
         host_->attach();
     }
@@ -101,13 +119,13 @@ protected:
 
     testing_support::TempDir dataDir_;
     std::string savedWritable_;
-    std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<TestHost> host_;
     Delivered delivered_;
     int gameTouches_ = 0;
     int gameBackKeys_ = 0;
 };
 
-TEST_F(DesktopHostTest, AttachedHostIsTheCurrentLinkUntilDetached) {
+TEST_F(HostBridgeTest, AttachedHostIsTheCurrentLinkUntilDetached) {
     EXPECT_EQ(&engine::HostLink::current(), host_.get());
     EXPECT_TRUE(engine::HostLink::current().getActivityObj());
     EXPECT_EQ(host_->getMetaData("ChannelID"), "NoSDK");
@@ -118,7 +136,7 @@ TEST_F(DesktopHostTest, AttachedHostIsTheCurrentLinkUntilDetached) {
     EXPECT_EQ(gameTouches_, 1);
 }
 
-TEST_F(DesktopHostTest, HostMessagesWaitForTheNextUpdateAndKeepTheirOrder) {
+TEST_F(HostBridgeTest, HostMessagesWaitForTheNextUpdateAndKeepTheirOrder) {
     host_->sendLanguage(0);
     host_->onWindowPaused();
     host_->onWindowResumed();
@@ -130,7 +148,7 @@ TEST_F(DesktopHostTest, HostMessagesWaitForTheNextUpdateAndKeepTheirOrder) {
     EXPECT_EQ(delivered_.size(), 3u);
 }
 
-TEST_F(DesktopHostTest, BackKeyMessageAsksAndYesLeavesTheGame) {
+TEST_F(HostBridgeTest, BackKeyMessageAsksAndYesLeavesTheGame) {
     EXPECT_TRUE(host_->sendMessageToJava(1, ""));
     ASSERT_TRUE(host_->isConfirming());
     tap(Vec2(360, 1200));  // outside the buttons: the dialog stays, the game sees nothing
@@ -144,7 +162,7 @@ TEST_F(DesktopHostTest, BackKeyMessageAsksAndYesLeavesTheGame) {
     EXPECT_TRUE(host_->hasFinished());
 }
 
-TEST_F(DesktopHostTest, ConfirmationAnswers) {
+TEST_F(HostBridgeTest, ConfirmationAnswers) {
     struct Case {
         const char* name;
         std::function<void()> answer;
@@ -154,15 +172,15 @@ TEST_F(DesktopHostTest, ConfirmationAnswers) {
     const Case cases[] = {
         {"click No", [this] { tap(no()); }, {}, false},
         {"Esc", [this] { backKey(); }, {}, false},
-        {"Enter (the focus starts on Yes)", [this] { host_->requestKey(DesktopHost::Key::Press); }, {{5, ""}}, false},
+        {"Enter (the focus starts on Yes)", [this] { host_->requestKey(HostBridge::Key::Press); }, {{5, ""}}, false},
         {"Left, then Enter",
          [this] {
-             host_->requestKey(DesktopHost::Key::Left);
-             host_->requestKey(DesktopHost::Key::Press);
+             host_->requestKey(HostBridge::Key::Left);
+             host_->requestKey(HostBridge::Key::Press);
          },
          {},
          false},
-        {"Backspace", [this] { host_->requestKey(DesktopHost::Key::Erase); }, {}, false},
+        {"Backspace", [this] { host_->requestKey(HostBridge::Key::Erase); }, {}, false},
         {"press Yes, release on No", [this] { tap(yes(), no()); }, {}, true},
         {"press outside, release on Yes", [this] { tap(Vec2(20, 20), yes()); }, {}, true},
     };
@@ -180,7 +198,7 @@ TEST_F(DesktopHostTest, ConfirmationAnswers) {
     EXPECT_EQ(gameBackKeys_, 0);
 }
 
-TEST_F(DesktopHostTest, ListenersComeBackAfterTheGameRemovedEveryListener) {
+TEST_F(HostBridgeTest, ListenersComeBackAfterTheGameRemovedEveryListener) {
     director()->getEventDispatcher()->removeAllEventListeners();
     host_->update(kFrame);
     host_->openConfirmation();
@@ -192,8 +210,8 @@ TEST_F(DesktopHostTest, ListenersComeBackAfterTheGameRemovedEveryListener) {
     EXPECT_EQ(delivered_, (Delivered{{5, ""}}));
 }
 
-TEST_F(DesktopHostTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
-    host_->requestKey(DesktopHost::Key::Press);
+TEST_F(HostBridgeTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
+    host_->requestKey(HostBridge::Key::Press);
     backKey();
     host_->update(kFrame);
     EXPECT_TRUE(delivered_.empty());
@@ -201,9 +219,9 @@ TEST_F(DesktopHostTest, EnterAndEscReachTheGameWhenNothingIsOpen) {
     EXPECT_FALSE(host_->isConfirming());
 }
 
-TEST_F(DesktopHostTest, SaveNoticeHoldsTheGameUntilOkEnterOrEsc) {
+TEST_F(HostBridgeTest, SaveNoticeHoldsTheGameUntilOkEnterOrEsc) {
     const std::function<void()> closes[] = {[&] { backKey(); }, [&] { tap(button("OK")); },
-                                            [&] { host_->requestKey(DesktopHost::Key::Press), frames(1); }};
+                                            [&] { host_->requestKey(HostBridge::Key::Press), frames(1); }};
     for (const auto& close : closes) {
         host_->showSaveNotice();
         tap(Vec2(100, 100));  // beside the button: taken, and the notice stays
@@ -216,7 +234,7 @@ TEST_F(DesktopHostTest, SaveNoticeHoldsTheGameUntilOkEnterOrEsc) {
     EXPECT_TRUE(delivered_.empty());  // closing it never leaves the game
 }
 
-TEST_F(DesktopHostTest, AdvertisementShowsForTwoSecondsThenResumesTheGame) {
+TEST_F(HostBridgeTest, AdvertisementShowsForTwoSecondsThenResumesTheGame) {
     director()->pause();  // what the library does before asking
     host_->sendMessageToJava(17, "");
     ASSERT_TRUE(host_->isShowingAdvertisement());
@@ -236,7 +254,7 @@ TEST_F(DesktopHostTest, AdvertisementShowsForTwoSecondsThenResumesTheGame) {
     EXPECT_EQ(gameTouches_, 1);
 }
 
-TEST_F(DesktopHostTest, MessagesNoDialogAnswersAreLoggedAndChangeNothing) {
+TEST_F(HostBridgeTest, MessagesNoDialogAnswersAreLoggedAndChangeNothing) {
     for (int id : {15, 16, 40}) {
         testing_support::LogCapture log;
         EXPECT_TRUE(host_->sendMessageToJava(id, "x"));
@@ -247,22 +265,23 @@ TEST_F(DesktopHostTest, MessagesNoDialogAnswersAreLoggedAndChangeNothing) {
     }
 }
 
-TEST_F(DesktopHostTest, TheChannelIsTheOneAskedFor) {
-    DesktopHost other([](int, const std::string&) {}, kFont, "GooglePlay");
+TEST_F(HostBridgeTest, TheChannelIsTheOneAskedFor) {
+    TestHost other([](int, const std::string&) {}, kFont, "GooglePlay");
     EXPECT_EQ(other.getMetaData("ChannelID"), "GooglePlay");
 }
 
-TEST_F(DesktopHostTest, ChosenLanguageSwitchesTheDialogs) {
+TEST_F(HostBridgeTest, ChosenLanguageSwitchesTheDialogs) {
     host_->sendMessageToJava(21, "1");
     EXPECT_EQ(host_->getUi().getLanguage(), 1);
     host_->sendMessageToJava(1, "");
     EXPECT_EQ(host_->getUi().getTop()->getTitle(), "要离开游戏吗？");
     host_->sendMessageToJava(21, "7");
     EXPECT_EQ(host_->getUi().getLanguage(), 2);
+    EXPECT_EQ(host_->remembered, (std::vector<std::string>{"1", "7"}));
 }
 
 // In the background the host asks the game for the energy left and notifies once it has run out.
-TEST_F(DesktopHostTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
+TEST_F(HostBridgeTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
     struct Case {
         const char* name;
         std::vector<int> answers;  // the game's answers, in turn (the last one repeats)
@@ -312,7 +331,7 @@ TEST_F(DesktopHostTest, EnergyNotificationWhenTheEnergyRunsOutInTheBackground) {
 
 // The host's records (purchase ledger, achievements) are files beside the save, each replaced
 // whole: a program killed at any moment leaves the old record or the new one, never a mix.
-TEST_F(DesktopHostTest, RecordsBesideTheSaveSurviveAKillAtAnyMoment) {
+TEST_F(HostBridgeTest, RecordsBesideTheSaveSurviveAKillAtAnyMoment) {
     bool readable = false;
     EXPECT_FALSE(host_->readRecord("purchases.json", readable));
     EXPECT_TRUE(readable);
@@ -337,7 +356,7 @@ TEST_F(DesktopHostTest, RecordsBesideTheSaveSurviveAKillAtAnyMoment) {
     }
 }
 
-TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
+TEST_F(HostBridgeTest, NothingIsDeliveredAfterTheExit) {
     host_->openConfirmation();
     tap(yes());
     host_->post(3);
@@ -357,10 +376,10 @@ TEST_F(DesktopHostTest, NothingIsDeliveredAfterTheExit) {
 
 // The design area drawn at a tenth of its size, under a game scene that is all white and drawn
 // with a high global z-order, with the game's baked shared atlas loaded.
-class DesktopHostDrawTest : public DesktopHostTest {
+class HostBridgeDrawTest : public HostBridgeTest {
 protected:
     void SetUp() override {
-        DesktopHostTest::SetUp();
+        HostBridgeTest::SetUp();
         savedPaths_ = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().addSearchPath(std::string(ORBLING_ASSET_DIR) + "/");
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("image/shared.plist");
@@ -376,7 +395,7 @@ protected:
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::FileUtils::getInstance().setSearchPaths(savedPaths_);
-        DesktopHostTest::TearDown();
+        HostBridgeTest::TearDown();
     }
     engine::Image drawn() {
         director()->mainLoop(kFrame);
@@ -396,7 +415,7 @@ protected:
     testing_support::OffscreenRenderer target_{72, 128};
 };
 
-TEST_F(DesktopHostDrawTest, DialogsAreDrawnOverTheGameAlsoWhileItIsStopped) {
+TEST_F(HostBridgeDrawTest, DialogsAreDrawnOverTheGameAlsoWhileItIsStopped) {
     const engine::Color4B white{255, 255, 255, 255}, dimmed{94, 87, 106, 255}, panel{255, 244, 220, 255};
     EXPECT_TRUE(near(drawn(), 40, 1240, white));
 
@@ -419,6 +438,119 @@ TEST_F(DesktopHostDrawTest, DialogsAreDrawnOverTheGameAlsoWhileItIsStopped) {
     EXPECT_TRUE(host_->getUi().isPausedNoticeShown());
     host_->onWindowResumed();
     EXPECT_FALSE(host_->getUi().isPausedNoticeShown());
+}
+
+// The keyboard's and a game controller's input reaches the open dialog through SDL's event
+// filter, before the window runner reads it; what the dialog takes goes no further.
+class DialogKeysTest : public HostBridgeTest {
+protected:
+    // Whether the event goes on to the runner through the filter installed now.
+    static bool passes(SDL_Event event) {
+        SDL_EventFilter filter = nullptr;
+        void* data = nullptr;
+        return !SDL_GetEventFilter(&filter, &data) || filter(data, &event) == 1;
+    }
+    static SDL_Event button(Uint8 which, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.button = which;
+        event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    }
+    static SDL_Event key(SDL_Scancode code, SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = code;
+        event.key.keysym.mod = mod;
+        return event;
+    }
+    // Press and release; true when the filter took both.
+    static bool taken(const SDL_Event& press) {
+        SDL_Event release = press;
+        release.type = press.type == SDL_KEYDOWN ? SDL_KEYUP : SDL_CONTROLLERBUTTONUP;
+        const bool pressTaken = !passes(press);
+        return pressTaken && !passes(release);
+    }
+    // The leave dialog open, and known to be open to the filter.
+    void asking() {
+        host_->openConfirmation();
+        host_->update(kFrame);
+        ASSERT_TRUE(host_->isModal());
+    }
+};
+
+TEST_F(DialogKeysTest, GamepadAndKeysMoveTheFocusAndPressInADialog) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> presses;
+        Delivered expected;
+        bool stillAsking;
+    };
+    const Case cases[] = {
+        {"A presses Yes, where the focus starts", {button(SDL_CONTROLLER_BUTTON_A, true)}, {{5, ""}}, false},
+        {"D-pad left, then A presses No",
+         {button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), button(SDL_CONTROLLER_BUTTON_A, true)},
+         {},
+         false},
+        {"D-pad left and right, then A presses Yes",
+         {button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true),
+          button(SDL_CONTROLLER_BUTTON_A, true)},
+         {{5, ""}},
+         false},
+        {"B cancels", {button(SDL_CONTROLLER_BUTTON_B, true)}, {}, false},
+        {"a button the dialog has no use for is taken all the same", {button(SDL_CONTROLLER_BUTTON_X, true)}, {}, true},
+        {"Tab, then Enter presses No",
+         {key(SDL_SCANCODE_TAB, SDLK_TAB, true), key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)},
+         {},
+         false},
+        {"Esc cancels", {key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true)}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        DialogKeys keys(*host_);
+        asking();
+        for (const SDL_Event& press : c.presses) EXPECT_TRUE(taken(press));
+        host_->update(kFrame);
+        EXPECT_EQ(delivered_, c.expected);
+        EXPECT_EQ(host_->isConfirming(), c.stillAsking);
+    }
+}
+
+TEST_F(DialogKeysTest, WhatIsNotTheDialogsGoesOnToTheRunner) {
+    {
+        DialogKeys keys(*host_);
+        // Nothing open: the game's.
+        EXPECT_TRUE(passes(button(SDL_CONTROLLER_BUTTON_A, true)));
+        EXPECT_TRUE(passes(button(SDL_CONTROLLER_BUTTON_A, false)));
+        EXPECT_TRUE(passes(key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true)));
+        EXPECT_TRUE(passes(key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false)));
+
+        // Full screen stays the window's while a dialog is open.
+        asking();
+        EXPECT_TRUE(passes(key(SDL_SCANCODE_F11, SDLK_F11, true)));
+        EXPECT_TRUE(passes(key(SDL_SCANCODE_RETURN, SDLK_RETURN, true, KMOD_LALT)));
+        EXPECT_TRUE(passes(key(SDL_SCANCODE_RETURN, SDLK_RETURN, false, KMOD_LALT)));
+        host_->update(kFrame);
+        EXPECT_TRUE(host_->isConfirming());
+        EXPECT_TRUE(delivered_.empty());
+
+        // A press the dialog took has its release taken after the dialog closed; the next press
+        // is the game's again.
+        EXPECT_FALSE(passes(button(SDL_CONTROLLER_BUTTON_B, true)));
+        EXPECT_FALSE(passes(key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true)));
+        host_->update(kFrame);
+        ASSERT_FALSE(host_->isModal());
+        EXPECT_FALSE(passes(button(SDL_CONTROLLER_BUTTON_B, false)));
+        EXPECT_FALSE(passes(key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false)));
+        EXPECT_TRUE(passes(button(SDL_CONTROLLER_BUTTON_B, true)));
+        EXPECT_TRUE(passes(button(SDL_CONTROLLER_BUTTON_B, false)));
+    }
+    SDL_EventFilter filter = nullptr;
+    void* data = nullptr;
+    EXPECT_FALSE(SDL_GetEventFilter(&filter, &data));
 }
 
 }  // namespace
