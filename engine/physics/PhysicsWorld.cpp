@@ -105,9 +105,11 @@ bool PhysicsWorld::isStepping() const { return cpSpaceIsLocked(space_); }
 void PhysicsWorld::update(float dt) {
     double simulated = static_cast<double>(speed_) * dt;
     if (!(simulated > 0.0) || !(substepLimit_ > 0.0f)) return;
-    int substeps = static_cast<int>(std::ceil(simulated / substepLimit_ - 1e-9));
+    const double longest = shortestSubstep_ > 0.0f ? adaptiveSubstep(simulated) : substepLimit_;
+    int substeps = static_cast<int>(std::ceil(simulated / longest - 1e-9));
     substeps = std::clamp(substeps, 1, kMaxSubsteps);
-    double substep = std::min(simulated / substeps, static_cast<double>(substepLimit_));
+    double substep = std::min(simulated / substeps, longest);
+    lastSubsteps_ = substeps;
     // Post-solve runs for every touching pair on every step; leave it to the library when no
     // listener wants it.
     bool postSolve = std::any_of(listeners_.begin(), listeners_.end(),
@@ -120,6 +122,78 @@ void PhysicsWorld::update(float dt) {
         }
         syncNodes();
     }
+}
+
+void PhysicsWorld::setAdaptiveSubsteps(float shortest, float radiusShare) {
+    shortestSubstep_ = shortest > 0.0f ? shortest : 0.0f;
+    radiusShare_ = radiusShare > 0.0f ? radiusShare : 1.0f;
+}
+
+namespace {
+
+// Half the narrowest extent of the body's shapes: a circle's radius, half a box's shorter side.
+double smallestRadius(const std::vector<RefPtr<PhysicsShape>>& shapes) {
+    double radius = INFINITY;
+    for (const RefPtr<PhysicsShape>& shape : shapes) {
+        const Size size = shape->getSize();
+        radius = std::min(radius, 0.5 * std::min(size.width, size.height));
+    }
+    return radius;
+}
+
+// Whether anything but the body itself touches it or lies within `reach` of its shapes.
+struct Reach {
+    cpSpace* space;
+    cpBody* self;
+    double distance;
+    bool found;
+};
+
+void markTouching(cpBody*, cpArbiter*, void* data) { static_cast<Reach*>(data)->found = true; }
+
+void markOther(cpShape* shape, void* data) {
+    auto* reach = static_cast<Reach*>(data);
+    if (cpShapeGetBody(shape) != reach->self) reach->found = true;
+}
+
+void searchAround(cpBody*, cpShape* shape, void* data) {
+    auto* reach = static_cast<Reach*>(data);
+    if (reach->found) return;
+    const cpBB bb = cpShapeGetBB(shape);
+    const double d = reach->distance;
+    cpSpaceBBQuery(reach->space, cpBBNew(bb.l - d, bb.b - d, bb.r + d, bb.t + d), CP_SHAPE_FILTER_ALL, markOther,
+                   reach);
+}
+
+bool meetsAnything(cpSpace* space, cpBody* body, double distance) {
+    Reach reach{space, body, distance, false};
+    cpBodyEachArbiter(body, markTouching, &reach);
+    if (!reach.found) cpBodyEachShape(body, searchAround, &reach);
+    return reach.found;
+}
+
+}  // namespace
+
+double PhysicsWorld::adaptiveSubstep(double seconds) const {
+    const double longest = substepLimit_;
+    // The smallest body that moves, and the speed that would carry it past its share in the longest sub-step.
+    double radius = INFINITY;
+    for (const RefPtr<PhysicsBody>& body : bodies_)
+        if (body->dynamic_ && cpBodyGetSpace(body->body_) == space_ && !cpBodyIsSleeping(body->body_))
+            radius = std::min(radius, smallestRadius(body->shapes_));
+    if (!std::isfinite(radius)) return longest;
+    const double allowed = radiusShare_ * radius;
+    const double quick = allowed / (2.0 * longest);
+    double fastest = 0.0;
+    for (const RefPtr<PhysicsBody>& body : bodies_) {
+        cpBody* cp = body->body_;
+        if (!body->dynamic_ || cpBodyGetSpace(cp) != space_ || cpBodyIsSleeping(cp)) continue;
+        const double speed = cpvlength(cp->v);
+        if (speed <= std::max(quick, fastest)) continue;
+        if (meetsAnything(space_, cp, speed * seconds)) fastest = speed;
+    }
+    if (fastest <= quick) return longest;
+    return std::clamp(allowed / (2.0 * fastest), static_cast<double>(shortestSubstep_), longest);
 }
 
 void PhysicsWorld::addBody(PhysicsBody* body) {

@@ -1,8 +1,9 @@
 // PhysicsWorld: the 2-D rigid-body simulation of one scene, over a Chipmunk space that it owns.
 // It holds its bodies (each retained while it is in the world) and its contact listeners.
 // update(dt) simulates speed x dt seconds in equal sub-steps no longer than the sub-step limit
-// (1/60 s by default, at most 16 sub-steps a frame; a longer frame loses the rest), so a fixed dt
-// gives a reproducible run. After each sub-step the nodes of the moving bodies follow them.
+// (1/60 s by default, at most 16 sub-steps a frame; a longer frame loses the rest), or shorter
+// where fast bodies need it (setAdaptiveSubsteps); the cut depends only on the world's state, so
+// a fixed dt gives a reproducible run. After each sub-step the nodes of the moving bodies follow them.
 // Chipmunk refuses structural changes while it steps, so each sub-step is a walk of the space
 // under DeferredChanges: every body or shape addition or removal, and every dynamic/static
 // switch, asked for during it (from a contact callback) is queued and applied when that
@@ -51,6 +52,16 @@ public:
     float getSpeed() const { return speed_; }
     void setSubstepLimit(float seconds) { substepLimit_ = seconds; }
     float getSubstepLimit() const { return substepLimit_; }
+    // Sub-steps that follow the speeds: with `shortest` > 0 each frame is cut into as few equal
+    // sub-steps as keep any body from travelling more than `radiusShare` of the smallest radius
+    // of the moving bodies in one of them, none shorter than `shortest` (nor longer than the
+    // limit). The fastest body near something sets the pace, taken twice over since a contact
+    // may pass a slower body up to twice its speed; a body nothing can meet this frame (flying
+    // free) does not. 0 (the default) cuts every frame by the limit alone.
+    void setAdaptiveSubsteps(float shortest, float radiusShare);
+    float getShortestSubstep() const { return shortestSubstep_; }
+    // The sub-steps the last update took.
+    int getLastSubstepCount() const { return lastSubsteps_; }
 
     // Bodies slower than `restSpeed` (points per second) for `seconds` sleep; 0 seconds (the
     // default) keeps every body awake, and turning sleeping off wakes every sleeping body.
@@ -89,6 +100,8 @@ private:
     void apply(PhysicsBody* body);
     void applyShapeRemoval(PhysicsShape* shape);
     void syncNodes();
+    // The longest sub-step the moving bodies allow (see setAdaptiveSubsteps), for `seconds` to simulate.
+    double adaptiveSubstep(double seconds) const;
     bool isLive(const PhysicsShape* shape) const;
 
     friend struct PhysicsWorldCallbacks;
@@ -101,6 +114,9 @@ private:
     cpCollisionHandler* handler_ = nullptr;  // the space's default handler: every pair
     float speed_ = 1.0f;
     float substepLimit_ = 1.0f / 60.0f;
+    float shortestSubstep_ = 0.0f;
+    float radiusShare_ = 1.0f;
+    int lastSubsteps_ = 0;
     float sleepTimeThreshold_ = 0.0f;
     bool syncingNodes_ = false;
     bool closing_ = false;

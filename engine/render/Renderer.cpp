@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareCut.h"
+#include "engine/render/StretchCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawState.h"
 #include "engine/scene/Node.h"
@@ -57,11 +58,13 @@ Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdl_(sdlRenderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     white_ = Texture2D::createWithImage(Image(1, 1, Color4B::WHITE));
+    if (software_) stretches_ = std::make_unique<StretchCache>(sdl_);
     liveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     captures_.failAll();
+    stretches_.reset();
     white_.reset();
     while (!uploaded_.empty()) (*uploaded_.begin())->releaseDeviceTexture();
     auto& live = liveRenderers();
@@ -97,6 +100,7 @@ void Renderer::beginFrame() {
     vertices_.clear();
     indices_.clear();
     clips_.clear();
+    shown_ = viewportSet_ ? Rect(0, 0, designSize_.width, designSize_.height) : Rect(Vec2::ZERO, getOutputSize());
 }
 
 Renderer::Command& Renderer::openCommand(float globalZ, Texture2D* texture, BlendMode blend) {
@@ -117,6 +121,7 @@ void Renderer::addQuad(float globalZ, Texture2D* texture, BlendMode blend, const
 void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, const Vertex* vertices,
                             std::size_t vertexCount, const int* indices, std::size_t indexCount) {
     if (!clips_.empty() && clips_.back().isNothing()) return;
+    if (vertexCount == 0 || outsideShownArea(vertices, vertexCount)) return;
     Command& command = openCommand(globalZ, texture ? texture : white_.get(), blend);
     if (!clips_.empty() && !clips_.back().isEverything()) {
         addClipped(command, vertices, indices, indexCount);
@@ -127,6 +132,15 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
     command.vertexCount += static_cast<std::uint32_t>(vertexCount);
     command.indexCount += static_cast<std::uint32_t>(indexCount);
+}
+
+bool Renderer::outsideShownArea(const Vertex* vertices, std::size_t vertexCount) const {
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (std::size_t i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, vertices[i].position.x), maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y), maxY = std::max(maxY, vertices[i].position.y);
+    }
+    return maxX < shown_.getMinX() || minX > shown_.getMaxX() || maxY < shown_.getMinY() || minY > shown_.getMaxY();
 }
 
 void Renderer::addClipped(Command& command, const Vertex* vertices, const int* indices, std::size_t indexCount) {
@@ -216,10 +230,16 @@ void Renderer::endFrame() {
     for (std::uint32_t index : order_) {
         const Command& command = commands_[index];
         if (command.indexCount == 0) continue;
-        if (!batchIndices_.empty() && (command.texture != batchTexture || command.blend != batchBlend))
+        if ((!batchIndices_.empty() || batchCopied_) &&
+            (command.texture != batchTexture || command.blend != batchBlend))
             flush(batchTexture, batchBlend);
         batchTexture = command.texture;
         batchBlend = command.blend;
+        if (stretches_ && SoftwareCut::allUprightQuads(&vertices_[command.firstVertex], &indices_[command.firstIndex],
+                                                       command.indexCount)) {
+            copyQuads(command, viewport, design, sx, sy);
+            continue;
+        }
         appendToBatch(
             command,
             [&](const Vertex& in) {
@@ -232,9 +252,84 @@ void Renderer::endFrame() {
             },
             std::max(sx, sy));
     }
-    if (!batchIndices_.empty()) flush(batchTexture, batchBlend);
+    if (!batchIndices_.empty() || batchCopied_) flush(batchTexture, batchBlend);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    if (stretches_) stretches_->endFrame();
     if (captures_.hasPending()) captures_.run(readPixels());
+}
+
+// The quads as SDL's software renderer draws upright quads (a rectangle copy from the texture
+// rectangle under the top-left and bottom-right corners, mirrored where those run backwards),
+// but with the stretch taken from the cache. A quad SDL would not copy goes to the batch.
+void Renderer::copyQuads(const Command& command, const Rect& viewport, const Size& design, float sx, float sy) {
+    SDL_Texture* device = command.texture->getSDLTexture(*this);
+    if (!device) return;
+    const float texW = static_cast<float>(command.texture->getPixelsWide());
+    const float texH = static_cast<float>(command.texture->getPixelsHigh());
+    const SDL_BlendMode mode = command.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const Vertex* vertices = &vertices_[command.firstVertex];
+    const int* indices = &indices_[command.firstIndex];
+    for (std::uint32_t i = 0; i < command.indexCount; i += 6) {
+        const Vertex* corner = &vertices[indices[i]];
+        // Output pixels of the four corners (bottom-left, bottom-right, top-left, top-right).
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k) {
+            x[k] = std::round(viewport.origin.x + corner[k].position.x * sx);
+            y[k] = std::round(viewport.origin.y + (design.height - corner[k].position.y) * sy);
+        }
+        int a = 0, b = 0;  // top-left and bottom-right in output pixels
+        for (int k = 1; k < 4; ++k) {
+            if (x[k] <= x[a] && y[k] <= y[a]) a = k;
+            if (x[k] >= x[b] && y[k] >= y[b]) b = k;
+        }
+        SDL_Rect source{static_cast<int>(corner[a].texCoord.x * texW), static_cast<int>(corner[a].texCoord.y * texH), 0,
+                        0};
+        source.w = static_cast<int>(corner[b].texCoord.x * texW - static_cast<float>(source.x));
+        source.h = static_cast<int>(corner[b].texCoord.y * texH - static_cast<float>(source.y));
+        const SDL_Rect target{static_cast<int>(x[a]), static_cast<int>(y[a]), static_cast<int>(x[b] - x[a]),
+                              static_cast<int>(y[b] - y[a])};
+        if (target.w == 0 || target.h == 0) continue;
+        if (source.w == 0 || source.h == 0) {
+            static constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
+            const int base = static_cast<int>(batchVertices_.size());
+            for (int k = 0; k < 4; ++k)
+                batchVertices_.push_back(
+                    SDL_Vertex{{x[k], y[k]},
+                               {corner[k].color.r, corner[k].color.g, corner[k].color.b, corner[k].color.a},
+                               {corner[k].texCoord.x, corner[k].texCoord.y}});
+            for (int k : kQuad) batchIndices_.push_back(base + k);
+            continue;
+        }
+        int flip = SDL_FLIP_NONE;
+        if (source.w < 0) {
+            flip |= SDL_FLIP_HORIZONTAL;
+            source.w = -source.w;
+            source.x -= source.w;
+        }
+        if (source.h < 0) {
+            flip |= SDL_FLIP_VERTICAL;
+            source.h = -source.h;
+            source.y -= source.h;
+        }
+        if (!batchIndices_.empty()) flushGeometry(command.texture, command.blend);
+        SDL_Texture* drawn = device;
+        const SDL_Rect* from = &source;
+        if (flip != SDL_FLIP_NONE || source.w != target.w || source.h != target.h) {
+            drawn = stretches_->get(device, command.texture->getSerial(), source, static_cast<SDL_RendererFlip>(flip),
+                                    target.w, target.h);
+            from = nullptr;
+            if (!drawn) continue;
+        }
+        const Color4B& c = corner[0].color;
+        SDL_SetTextureBlendMode(drawn, mode);
+        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawn, c.a);
+        SDL_RenderCopy(sdl_, drawn, from, &target);
+        batchCopied_ = true;
+    }
+    // Geometry drawn later with this texture is tinted by its vertices only.
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
 }
 
 void Renderer::appendToBatch(const Command& command, const std::function<SDL_Vertex(const Vertex&)>& toOutput,
@@ -256,16 +351,21 @@ void Renderer::appendToBatch(const Command& command, const std::function<SDL_Ver
 }
 
 void Renderer::flush(Texture2D* texture, BlendMode blend) {
+    const bool copied = std::exchange(batchCopied_, false);
+    if (flushGeometry(texture, blend) || copied) ++lastDrawCalls_;
+}
+
+bool Renderer::flushGeometry(Texture2D* texture, BlendMode blend) {
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_Texture* device = texture->getSDLTexture(*this);
+    SDL_Texture* device = batchIndices_.empty() ? nullptr : texture->getSDLTexture(*this);
     if (device) {
         SDL_SetTextureBlendMode(device, mode);
         SDL_RenderGeometry(sdl_, device, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
-        ++lastDrawCalls_;
     }
     batchVertices_.clear();
     batchIndices_.clear();
+    return device != nullptr;
 }
 
 void Renderer::present() {

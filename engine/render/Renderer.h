@@ -8,11 +8,13 @@
 // software renderer, textured triangles too large for its texel arithmetic are cut into
 // smaller pieces first (SoftwareCut). A renderer destroyed with captures pending reports each
 // of them as failed.
+// Geometry wholly outside the design area is dropped when it is added: it would not show.
 // A frame that would draw exactly what the last one drew (the same geometry, textures, viewport
 // and output size, and no capture asked for) is not drawn again: the back buffer still holds it,
 // and present() shows nothing new. invalidate() makes the next frame draw whatever it holds
 // (the window's contents were lost). On the software renderer an upright, unrotated quad is
-// handed over as it is, so that SDL draws it as a rectangle copy.
+// drawn as a rectangle copy, as SDL draws such quads, with its stretched picture kept from
+// frame to frame (StretchCache).
 // Textures handed to addQuad/addTriangles must stay alive until endFrame.
 // The renderer owns its SDL_Renderer; the window belongs to whoever created it.
 // Untextured geometry is drawn with a white texel so that every renderer blends it alike.
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,6 +43,7 @@ struct SDL_Vertex;
 namespace engine {
 
 class Node;
+class StretchCache;
 class Texture2D;
 
 class Renderer {
@@ -123,11 +127,18 @@ private:
     };
 
     Command& openCommand(float globalZ, Texture2D* texture, BlendMode blend);
+    // Whether the vertices' bounds lie wholly outside the design area (nothing of them shows).
+    bool outsideShownArea(const Vertex* vertices, std::size_t vertexCount) const;
     void addClipped(Command& command, const Vertex* vertices, const int* indices, std::size_t indexCount);
     // Adds `command` to the batch in output pixels, cut for the software renderer when needed.
     void appendToBatch(const Command& command, const std::function<SDL_Vertex(const Vertex&)>& toOutput,
                        float pixelsPerPoint);
+    // Draws the batch and counts one draw call when it held anything.
     void flush(Texture2D* texture, BlendMode blend);
+    // Hands the batched geometry to SDL; false when there was none (or no device texture).
+    bool flushGeometry(Texture2D* texture, BlendMode blend);
+    // On the software renderer: draws a command of upright quads as rectangle copies.
+    void copyQuads(const Command& command, const Rect& viewport, const Size& design, float sx, float sy);
 
     SDL_Renderer* sdl_ = nullptr;
     bool software_ = false;
@@ -143,11 +154,17 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<ClipRegion> clips_;
+    // The design area of the frame being collected, in design points.
+    Rect shown_;
 
     std::vector<std::uint32_t> order_;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     int lastDrawCalls_ = 0;
+    // Whether the open batch drew rectangle copies.
+    bool batchCopied_ = false;
+    // Stretched pictures, on the software renderer only.
+    std::unique_ptr<StretchCache> stretches_;
 
     // What the last drawn frame held, to tell whether the next one differs.
     struct DrawnCommand {

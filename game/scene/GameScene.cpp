@@ -51,10 +51,13 @@ constexpr int kFoodCategory = 6;
 constexpr int kContactTestBitmask = 5;
 constexpr int kContactListenerPriority = 10;
 constexpr float kPhysicsSpeed = 0.5f;
-// The longest physics sub-step: at the speed limit of the small aliens (2500 points a second) a
-// body then moves 2.6 points a sub-step, less than the radius of the smallest body (3 points), so
-// a wall always catches an alien before its centre crosses the wall's face.
-constexpr float kPhysicsSubstep = 1.0f / 960.0f;
+// Physics sub-steps follow the aliens' speeds: no alien travels more than this share of the
+// smallest alien's radius in one, so a wall always catches an alien before its centre crosses the
+// wall's face. The shortest sub-step holds the small aliens at their speed limit (2500 points a
+// second: 2.6 points a sub-step, against a radius of 3); a heap at rest needs one per frame.
+constexpr float kPhysicsSubstepTravel = 0.85f;
+constexpr float kShortestPhysicsSubstep = 1.0f / 960.0f;
+constexpr float kLongestPhysicsSubstep = 1.0f / 60.0f;
 constexpr int kFullFieldArea = 503999;  // a total area above this is a full field
 constexpr float kTiltThreshold = 0.9f;  // in g, compared widened to double
 
@@ -175,7 +178,8 @@ bool GameScene::init() {
     ListenCustom(CustomEvents::RefreshUI, &GameScene::OnRefreshUI);
 
     getPhysicsWorld()->setSpeed(kPhysicsSpeed);
-    getPhysicsWorld()->setSubstepLimit(kPhysicsSubstep);
+    getPhysicsWorld()->setSubstepLimit(kLongestPhysicsSubstep);
+    getPhysicsWorld()->setAdaptiveSubsteps(kShortestPhysicsSubstep, kPhysicsSubstepTravel);
 
     if (!user->PossessAlien(eAlienType_1)) SendToHost(ToAndroidEvent_NewPlayer);
 

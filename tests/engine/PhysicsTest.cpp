@@ -429,6 +429,36 @@ TEST_F(PhysicsTest, SpeedScalesSimulatedTime) {
     }
 }
 
+// Adaptive sub-steps: the fastest body with something in reach sets how finely a frame is cut.
+TEST_F(PhysicsTest, SubstepsFollowTheFastestBodyThatCanMeetSomething) {
+    struct Case {
+        const char* what;
+        bool adaptive;
+        float speed;      // of a ball of radius 3 next to a wall
+        bool flyingFree;  // far from everything instead
+        int substeps;     // for one 1/30 s frame
+    };
+    const Case cases[] = {
+        {"fixed cut by the limit", false, 0, false, 2},
+        {"everything slow: the limit", true, 10, false, 2},
+        {"a middling speed", true, 300, false, 8},
+        {"at the speed limit: the shortest sub-step", true, 2500, false, 16},
+        {"fast but nothing in reach", true, 2500, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        world()->setSubstepLimit(1.0f / 60.0f);
+        if (c.adaptive) world()->setAdaptiveSubsteps(1.0f / 480.0f, 0.85f);
+        floor(0.0f);
+        place(ball(20), Vec2(500, 72));  // resting on the floor, always in reach of it
+        Node* fast = place(ball(3), c.flyingFree ? Vec2(100, 900) : Vec2(100, 60));
+        fast->getPhysicsBody()->setVelocity(Vec2(c.speed, 0));
+        frames(1, 1.0f / 30.0f);
+        EXPECT_EQ(world()->getLastSubstepCount(), c.substeps);
+    }
+}
+
 TEST_F(PhysicsTest, PausedDirectorAndPlainScenesDoNotStep) {
     world()->setGravity(Vec2(0, -100));
     Node* node = place(ball(5), Vec2(0, 1000));

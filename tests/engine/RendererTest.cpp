@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/base/AutoreleasePool.h"
@@ -220,6 +223,8 @@ TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
         {"a capture asked for", 1, kWhite, green.get(), true, false, true, kGreen},
         {"contents lost", 1, kWhite, green.get(), false, true, true, kGreen},
         {"unchanged after that", 1, kWhite, green.get(), false, false, false, kGreen},
+        {"moved off screen", -50, kWhite, green.get(), false, false, true, kBlack},
+        {"moved further off screen", -80, kWhite, green.get(), false, false, false, kBlack},
     };
     testing_support::TempDir dir;
     for (const Frame& frame : frames) {
@@ -234,6 +239,81 @@ TEST_F(RendererTest, AFrameThatChangesNothingIsNotDrawnAgain) {
         EXPECT_EQ(renderer_.getDrawnFrameCount(), before + (frame.drawn ? 1 : 0));
         EXPECT_TRUE(pixelNear(image, 5, 34, frame.shown)) << "the back buffer holds the frame either way";
     }
+}
+
+// Stretched, mirrored, tinted and added pictures look on the software renderer exactly as SDL
+// draws the same quads itself, when first drawn and when drawn again from what was kept.
+TEST(RendererStretchTest, PicturesDrawnAtAnotherSizeMatchSdlsOwnDrawing) {
+    constexpr int kSize = 48;
+    Image picture(5, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, y,
+                             {static_cast<std::uint8_t>(50 * x), static_cast<std::uint8_t>(36 * y),
+                              static_cast<std::uint8_t>(255 - 20 * x * y), static_cast<std::uint8_t>(80 + 25 * y)});
+    engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::createWithImage(picture);
+    struct Quad {
+        Rect at;
+        Vec2 uv0, uv1;  // texture coordinates at the bottom-left and top-right corners
+        Color4B tint;
+        BlendMode blend;
+    };
+    const Quad quads[] = {
+        {{2, 2, 21, 30}, {0, 1}, {1, 0}, kWhite, BlendMode::Normal},                             // stretched
+        {{25, 3, 3, 4}, {0, 1}, {1, 0}, kWhite, BlendMode::Normal},                              // shrunk
+        {{30, 10, 15, 12}, {1, 1}, {0, 0}, kWhite, BlendMode::Normal},                           // mirrored
+        {{4, 33, 17, 13}, {0, 0}, {1, 1}, kWhite, BlendMode::Normal},                            // upside down
+        {{22, 26, 24, 20}, {0.2f, 0.8f}, {0.8f, 0.2f}, {200, 90, 255, 140}, BlendMode::Normal},  // part, tinted
+        {{10, 12, 30, 9}, {0, 1}, {1, 0}, {255, 255, 255, 200}, BlendMode::Additive},
+    };
+    const Color4B ground{30, 60, 90, 255};
+
+    testing_support::OffscreenRenderer bare(kSize, kSize);
+    SDL_Renderer* sdl = bare.renderer().getSDLRenderer();
+    SDL_Texture* device = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 5, 7);
+    SDL_UpdateTexture(device, nullptr, picture.data(), picture.pitch());
+    SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(sdl, ground.r, ground.g, ground.b, 255);
+    SDL_RenderClear(sdl);
+    for (const Quad& q : quads) {
+        const float x0 = q.at.getMinX(), x1 = q.at.getMaxX();
+        const float top = kSize - q.at.getMaxY(), bottom = kSize - q.at.getMinY();
+        const SDL_Color c{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
+        const SDL_Vertex v[4] = {{{x0, bottom}, c, {q.uv0.x, q.uv0.y}},
+                                 {{x1, bottom}, c, {q.uv1.x, q.uv0.y}},
+                                 {{x0, top}, c, {q.uv0.x, q.uv1.y}},
+                                 {{x1, top}, c, {q.uv1.x, q.uv1.y}}};
+        const int indices[6] = {0, 1, 2, 2, 1, 3};
+        SDL_SetTextureBlendMode(device, q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(sdl, device, v, 4, indices, 6);
+    }
+    const Image expected = bare.renderer().readPixels();
+    SDL_DestroyTexture(device);
+
+    testing_support::OffscreenRenderer ours(kSize, kSize);
+    for (const char* pass : {"first drawing", "drawn again"}) {
+        SCOPED_TRACE(pass);
+        ours.renderer().invalidate();
+        ours.renderer().beginFrame();
+        addRect(ours.renderer(), {0, 0, kSize, kSize}, ground);
+        for (const Quad& q : quads) {
+            const Rect& r = q.at;
+            const Vertex quad[4] = {{{r.getMinX(), r.getMinY()}, q.tint, {q.uv0.x, q.uv0.y}},
+                                    {{r.getMaxX(), r.getMinY()}, q.tint, {q.uv1.x, q.uv0.y}},
+                                    {{r.getMinX(), r.getMaxY()}, q.tint, {q.uv0.x, q.uv1.y}},
+                                    {{r.getMaxX(), r.getMaxY()}, q.tint, {q.uv1.x, q.uv1.y}}};
+            ours.renderer().addQuad(0, texture.get(), q.blend, quad);
+        }
+        ours.renderer().endFrame();
+        const Image frame = ours.renderer().readPixels();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (!pixelNear(frame, x, y, expected.getPixel(x, y), 0) && differing++ < 5)
+                    ADD_FAILURE() << pixelNear(frame, x, y, expected.getPixel(x, y), 0).message();
+        EXPECT_EQ(differing, 0);
+    }
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 TEST_F(RendererTest, CaptureWritesTheNextFrameAndReportsThePath) {
