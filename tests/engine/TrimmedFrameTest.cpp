@@ -71,6 +71,20 @@ engine::Sprite* placedSprite(SpriteFrame* frame, bool flipX, bool flipY) {
     return sprite;
 }
 
+// A bar of the frame at `percent`, filling the way asked.
+std::function<void(engine::Node*, SpriteFrame*)> loadingBar(float percent,
+                                                            engine::ui::LoadingBar::Direction direction) {
+    return [percent, direction](engine::Node* root, SpriteFrame* f) {
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(f, "bar.png");
+        auto* bar = engine::ui::LoadingBar::create("bar.png", percent);
+        bar->setDirection(direction);
+        bar->setPosition(engine::Vec2(20, 20));
+        bar->setScale(2);
+        root->addChild(bar);
+    };
+}
+
 TEST_F(TrimmedFrameTest, DrawsAsTheWholePicture) {
     struct Case {
         const char* name;
@@ -96,25 +110,8 @@ TEST_F(TrimmedFrameTest, DrawsAsTheWholePicture) {
              slices->setFlippedY(true);
              root->addChild(slices);
          }},
-        {"loading bar from the left",
-         [](engine::Node* root, SpriteFrame* f) {
-             engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-             engine::SpriteFrameCache::getInstance().addSpriteFrame(f, "bar.png");
-             auto* bar = engine::ui::LoadingBar::create("bar.png", 40.0f);
-             bar->setPosition(engine::Vec2(20, 20));
-             bar->setScale(2);
-             root->addChild(bar);
-         }},
-        {"loading bar from the right",
-         [](engine::Node* root, SpriteFrame* f) {
-             engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-             engine::SpriteFrameCache::getInstance().addSpriteFrame(f, "bar.png");
-             auto* bar = engine::ui::LoadingBar::create("bar.png", 65.0f);
-             bar->setDirection(engine::ui::LoadingBar::Direction::RIGHT);
-             bar->setPosition(engine::Vec2(20, 20));
-             bar->setScale(2);
-             root->addChild(bar);
-         }},
+        {"loading bar from the left", loadingBar(40.0f, engine::ui::LoadingBar::Direction::LEFT)},
+        {"loading bar from the right", loadingBar(65.0f, engine::ui::LoadingBar::Direction::RIGHT)},
         {"clipping stencil's ink",
          [](engine::Node* root, SpriteFrame* f) {
              auto* clipper = engine::ClippingNode::create(placedSprite(f, true, false));
