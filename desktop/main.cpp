@@ -4,6 +4,7 @@
 // desktop host answering the game's messages between them.
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <csignal>
@@ -304,6 +305,7 @@ int runHeadless(const DesktopOptions& options, DesktopHost& host, std::optional<
     while (!director->isEnded() && !(options.frames && frame >= *options.frames)) {
         replay.beforeFrame(frame * static_cast<double>(dt));
         runner.step(1);
+        if (frame == 0) engine::logInfo("orbling: the first frame is drawn");
         leaveIfSignalled(host);
         host.update(dt);
         ++frame;
@@ -337,6 +339,12 @@ int runSoak(const DesktopOptions& options, DesktopHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Decoded pictures are let go as soon as they are uploaded: blocks that big come from the
+    // system and go back to it. (glibc would raise this threshold after the first such block is
+    // freed and keep the later ones in its heap, resident.)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     DesktopOptions options;
     DesktopOptions::Result parsed = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc), options);
     if (!parsed.ok) {

@@ -12,6 +12,8 @@
 #include "engine/base/Log.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "game/host/AchievementIds.h"
 #include "game/host/FromAndroidEvent.h"
 #include "game/host/PaymentTable.h"
@@ -32,6 +34,8 @@ namespace {
 const Size kWideButton(300, 92);
 const Size kButton(240, 92);
 constexpr int kAchievementsPerPage = 5;
+// A picture of the atlas the dialogs are drawn from.
+constexpr const char* kDialogArtFrame = "panel_medium.png";
 constexpr int kGiftCodeCharacters = 12;
 // Across the top of the screen, above the tallest dialog.
 const Vec2 kPausedNoticeAt(360, 1218);
@@ -121,7 +125,15 @@ void HostUi::showNotice(const std::string& kind, const std::string& title, const
 
 // --- messages ---------------------------------------------------------------------------------
 
+bool HostUi::waitForArt(std::function<void()> later) {
+    const bool loading = engine::SpriteFrameCache::getInstance().findSpriteFrame(kDialogArtFrame) == nullptr &&
+                         engine::TextureCache::getInstance().isLoading();
+    if (loading) waitingForArt_.push_back(std::move(later));
+    return loading;
+}
+
 void HostUi::handleMessage(int id, const std::string& text) {
+    if (waitForArt([this, id, text] { handleMessage(id, text); })) return;
     const HostTexts& texts = HostTexts::forLanguage(language_);
     for (const LevelUpTaskRow& row : kLevelUpTasks)
         if (row.id == id) return openLevelUpTask(id);
@@ -161,6 +173,7 @@ void HostUi::start() {
 // --- leave, advertisements, level-up tasks ------------------------------------------------------
 
 void HostUi::openLeaveConfirmation() {
+    if (waitForArt([this] { openLeaveConfirmation(); })) return;
     if (HostDialog* top = getTop(); top && top->getKind() == "leave") return;
     const HostTexts& texts = HostTexts::forLanguage(language_);
     HostDialog* dialog = open("leave", texts.leaveQuestion, 360);
@@ -176,6 +189,7 @@ void HostUi::openLeaveConfirmation() {
 }
 
 void HostUi::showSaveUnreadable() {
+    if (waitForArt([this] { showSaveUnreadable(); })) return;
     const HostTexts& texts = HostTexts::forLanguage(language_);
     showNotice("savenotice", texts.saveNoticeTitle, texts.saveUnreadable);
 }
@@ -558,6 +572,11 @@ void HostUi::touchCancelled() {
 }
 
 void HostUi::update(float dt) {
+    if (!waitingForArt_.empty()) {
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(waitingForArt_);
+        for (const std::function<void()>& later : waiting) later();
+    }
     if (banner_ && (bannerLeft_ -= dt) <= 0) {
         root_->removeChild(banner_);
         banner_ = nullptr;

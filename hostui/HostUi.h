@@ -17,12 +17,15 @@
 // every other id is logged. start() signs a player in again who was signed in when the game
 // last ran (7), as phone hosts do once the game is up.
 //
+// A dialog asked for while the game is still loading the pictures dialogs are drawn with opens
+// once they are in (or the loading is over without them), on the next update.
 // Dialogs stack: the newest takes every touch and key until it closes. The overlay root holds
 // them; the platform draws it over the running scene every frame, also while the game is paused
 // or stopped, and its global z-order keeps it above the game. The pause notice ("Paused — click
 // to go on") shows while the platform reports the window in the background.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +92,8 @@ public:
     const AchievementStore& getAchievements() const { return achievements_; }
 
 private:
+    // True, after queueing `later`, while the dialogs' pictures are still being loaded.
+    bool waitForArt(std::function<void()> later);
     HostDialog* open(const std::string& kind, const std::string& title, float panelHeight);
     void closeDialog(HostDialog* dialog);
     void showNotice(const std::string& kind, const std::string& title, const std::string& body);
@@ -120,4 +125,5 @@ private:
     PurchaseLedger ledger_;
     AchievementStore achievements_;
     bool giftPending_ = false;
+    std::vector<std::function<void()>> waitingForArt_;
 };

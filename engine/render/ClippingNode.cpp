@@ -44,16 +44,21 @@ ClipRegion ClippingNode::stencilRegion(const AffineTransform& nodeToWorld) const
     if (auto* sprite = dynamic_cast<const Sprite*>(stencil_.get())) {
         shape = sprite->getQuadRect();
         if (alphaThreshold_ < 1.0f && sprite->getTexture()) {
-            const Rect& frame = sprite->getSpriteFrame()->getRect();
-            Rect opaque = sprite->getTexture()->getOpaqueBounds(frame, alphaThreshold_);
-            // Texture pixels (top-left origin) to the quad's space (y up), honouring flips.
-            float left = opaque.getMinX() - frame.getMinX(), right = frame.getMaxX() - opaque.getMaxX();
-            float top = opaque.getMinY() - frame.getMinY(), bottom = frame.getMaxY() - opaque.getMaxY();
+            const SpriteFrame* frame = sprite->getSpriteFrame();
+            const Rect& stored = frame->getRect();
+            const Size& whole = frame->getOriginalSize();
+            Rect opaque = sprite->getTexture()->getOpaqueBounds(stored, alphaThreshold_);
+            // Texture pixels (top-left origin) to the whole picture, then to the quad's space
+            // (y up), honouring flips.
+            const float kx = frame->getPieceSize().width / stored.size.width;
+            const float ky = frame->getPieceSize().height / stored.size.height;
+            const float width = opaque.size.width * kx, height = opaque.size.height * ky;
+            float left = (opaque.getMinX() - stored.getMinX()) * kx + frame->getOffset().x;
+            float top = (opaque.getMinY() - stored.getMinY()) * ky + frame->getOffset().y;
+            float right = whole.width - left - width, bottom = whole.height - top - height;
             if (sprite->isFlippedX()) std::swap(left, right);
             if (sprite->isFlippedY()) std::swap(top, bottom);
-            shape = opaque.size == Size::ZERO
-                        ? Rect::ZERO
-                        : Rect(left, bottom, frame.size.width - left - right, frame.size.height - top - bottom);
+            shape = opaque.size == Size::ZERO ? Rect::ZERO : Rect(left, bottom, width, height);
         }
     }
     bool covers = stencil_->isVisible() && shape.size.width > 0 && shape.size.height > 0;

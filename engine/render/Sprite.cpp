@@ -57,12 +57,14 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const 
     float top = rect.getMinY() / th, bottom = rect.getMaxY() / th;
     if (flippedX_) std::swap(left, right);
     if (flippedY_) std::swap(top, bottom);
-    const float w = rect.size.width, h = rect.size.height;
+    // A trimmed frame stores only part of the picture: its quad covers that part alone.
+    const Rect piece = frame_->getPieceInSprite(flippedX_, flippedY_);
+    const float x0 = piece.getMinX(), x1 = piece.getMaxX(), y0 = piece.getMinY(), y1 = piece.getMaxY();
     const Color4B color(state.color, state.opacity);
-    Vertex quad[4] = {{nodeToWorld.apply({0, 0}), color, {left, bottom}},
-                      {nodeToWorld.apply({w, 0}), color, {right, bottom}},
-                      {nodeToWorld.apply({0, h}), color, {left, top}},
-                      {nodeToWorld.apply({w, h}), color, {right, top}}};
+    Vertex quad[4] = {{nodeToWorld.apply({x0, y0}), color, {left, bottom}},
+                      {nodeToWorld.apply({x1, y0}), color, {right, bottom}},
+                      {nodeToWorld.apply({x0, y1}), color, {left, top}},
+                      {nodeToWorld.apply({x1, y1}), color, {right, top}}};
     renderer->addQuad(getGlobalZOrder(), texture, blendMode_, quad);
 }
 

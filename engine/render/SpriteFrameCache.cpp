@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <memory>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -72,6 +74,30 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
         log("SpriteFrameCache: atlas '%s' has no usable texture '%s'", atlasFile.c_str(), texturePath.c_str());
         return;
     }
+    addFrames(atlasFile, doc, texture);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& atlasFile, std::function<void(bool)> done) {
+    if (isSpriteFramesWithFileLoaded(atlasFile)) {
+        if (done) done(true);
+        return;
+    }
+    auto doc = std::make_shared<rapidjson::Document>();
+    std::string texturePath;
+    if (!readAtlas(atlasFile, *doc, texturePath)) {
+        if (done) done(false);
+        return;
+    }
+    TextureCache::getInstance().addImageAsync(
+        texturePath, [this, atlasFile, texturePath, doc, done = std::move(done)](Texture2D* texture) {
+            if (!texture)
+                log("SpriteFrameCache: atlas '%s' has no usable texture '%s'", atlasFile.c_str(), texturePath.c_str());
+            else if (!isSpriteFramesWithFileLoaded(atlasFile)) addFrames(atlasFile, *doc, texture);
+            if (done) done(texture != nullptr);
+        });
+}
+
+void SpriteFrameCache::addFrames(const std::string& atlasFile, const rapidjson::Document& doc, Texture2D* texture) {
     const Size textureSize = texture->getContentSize();
     std::vector<std::string>& added = atlases_[atlasFile];
     int skipped = 0;
@@ -83,13 +109,24 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
                   readNumber(value, "w", rect.size.width) && readNumber(value, "h", rect.size.height) &&
                   rect.getMinX() >= 0 && rect.getMinY() >= 0 && rect.size.width > 0 && rect.size.height > 0 &&
                   rect.getMaxX() <= textureSize.width && rect.getMaxY() <= textureSize.height;
+        // A trimmed frame names where its stored rectangle lies in the whole picture, and how
+        // big it is there when it is stored at fewer pixels.
+        Vec2 offset;
+        Size original = rect.size, piece = rect.size;
+        if (ok && value.HasMember("ow"))
+            ok = readNumber(value, "ox", offset.x) && readNumber(value, "oy", offset.y) &&
+                 readNumber(value, "ow", original.width) && readNumber(value, "oh", original.height) &&
+                 (!value.HasMember("pw") ||
+                  (readNumber(value, "pw", piece.width) && readNumber(value, "ph", piece.height))) &&
+                 offset.x >= 0 && offset.y >= 0 && piece.width > 0 && piece.height > 0 &&
+                 offset.x + piece.width <= original.width && offset.y + piece.height <= original.height;
         std::string name(entry.name.GetString(), entry.name.GetStringLength());
         if (!ok) {
             if (skipped++ == 0) firstSkipped = name;
             continue;
         }
         if (frames_.count(name)) continue;
-        frames_[name] = SpriteFrame::createWithTexture(texture, rect);
+        frames_[name] = SpriteFrame::createWithTexture(texture, rect, offset, original, piece);
         added.push_back(std::move(name));
     }
     if (skipped > 0)

@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/WorkerThreads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -29,9 +32,34 @@ std::string TextureCache::resolve(const std::string& filename) const {
 
 Texture2D* TextureCache::insert(const std::string& fullPath, Image image) {
     Texture2D* texture = Texture2D::createWithImage(std::move(image), fullPath);
-    if (texture) textures_[fullPath] = texture;
+    if (!texture) return nullptr;
+    textures_[fullPath] = texture;
+    // Uploaded now, so that its decoded copy goes at once rather than when it is first drawn.
+    if (Renderer* renderer = Renderer::getActive()) texture->getSDLTexture(*renderer);
     return texture;
 }
+
+bool TextureCache::isLoading() const { return !waiting_.empty(); }
+
+namespace {
+
+// Width x height x 4 from a PNG file's header; 0 when it is not a readable PNG (the decode then
+// says why).
+std::size_t decodedSize(const std::string& fullPath) {
+    unsigned char header[24] = {};
+    std::ifstream file(fullPath, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), header)) return 0;
+    auto big = [&](int at) {
+        return (std::size_t(header[at]) << 24) | (std::size_t(header[at + 1]) << 16) |
+               (std::size_t(header[at + 2]) << 8) | header[at + 3];
+    };
+    constexpr std::size_t kLargest = 1 << 20;  // beyond any real picture; keeps the product in range
+    return std::min(big(16), kLargest) * std::min(big(20), kLargest) * 4;
+}
+
+}  // namespace
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
     std::string fullPath = resolve(filename);
@@ -87,8 +115,9 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
     std::vector<LoadCallback>& waiting = waiting_[fullPath];
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // already being decoded
+    const std::size_t bytes = decodedSize(fullPath);
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({fullPath, scheduler, nextOrder_++});
+    jobs_.push_back({fullPath, scheduler, nextOrder_++, bytes});
     if (!WorkerThreads::isEnabled()) {
         if (!mainThreadDecodeQueued_) {
             mainThreadDecodeQueued_ = true;
@@ -112,19 +141,29 @@ void TextureCache::workerLoop() {
         Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] {
+                return quit_ ||
+                       (!jobs_.empty() && (bytesHeld_ == 0 || bytesHeld_ + jobs_.front().bytes <= kDecodeBudget));
+            });
             if (quit_) break;
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++decoding_;
+            bytesHeld_ += job.bytes;
         }
-        auto image = std::make_shared<Image>();
-        auto error = std::make_shared<std::string>();
-        if (!image->loadFromFile(job.fullPath, error.get())) image.reset();
+        auto result = std::make_shared<Result>();
+        result->fullPath = job.fullPath;
+        result->bytes = job.bytes;
+        result->image.loadFromFile(job.fullPath, &result->error);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            decoded_[job.order] = {
-                job.scheduler, [this, path = job.fullPath, image, error] { finishAsync(path, image.get(), *error); }};
+            finished_.push_back(result);
+            job.scheduler->performFunctionInMainThread([this] { uploadFinished(); });
+            decoded_[job.order] = {job.scheduler, [this, result] {
+                                       uploadFinished();
+                                       Image* image = result->texture ? nullptr : &result->image;
+                                       finishAsync(result->fullPath, image, result->error);
+                                   }};
             for (auto next = decoded_.begin(); next != decoded_.end() && next->first == nextDelivery_;
                  next = decoded_.erase(next), ++nextDelivery_)
                 next->second.scheduler->performFunctionInMainThread(std::move(next->second.deliver));
@@ -134,6 +173,28 @@ void TextureCache::workerLoop() {
     }
     // SDL keeps per-thread error text for threads it did not start.
     SDL_TLSCleanup();
+}
+
+void TextureCache::uploadFinished() {
+    std::vector<std::shared_ptr<Result>> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished.swap(finished_);
+    }
+    if (finished.empty()) return;
+    std::size_t freed = 0;
+    for (const std::shared_ptr<Result>& result : finished) {
+        freed += result->bytes;
+        if (result->image.empty()) continue;
+        Texture2D* texture = getTextureForKey(result->fullPath);
+        result->texture = texture ? texture : insert(result->fullPath, std::move(result->image));
+        result->image = Image();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bytesHeld_ -= std::min(bytesHeld_, freed);
+    }
+    wake_.notify_all();
 }
 
 void TextureCache::decodeOnMainThread() {
@@ -157,7 +218,15 @@ void TextureCache::decodeOnMainThread() {
 
 void TextureCache::waitForPendingDecodes() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return workers_.empty() || (jobs_.empty() && decoding_ == 0); });
+    for (;;) {
+        idle_.wait(lock,
+                   [this] { return workers_.empty() || !finished_.empty() || (jobs_.empty() && decoding_ == 0); });
+        if (finished_.empty()) return;
+        // The workers may be waiting for the budget these hold.
+        lock.unlock();
+        uploadFinished();
+        lock.lock();
+    }
 }
 
 void TextureCache::finishAsync(const std::string& fullPath, Image* image, const std::string& error) {
@@ -167,7 +236,7 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
     waiting_.erase(entry);
 
     Texture2D* texture = getTextureForKey(fullPath);
-    if (!texture && image) texture = insert(fullPath, std::move(*image));
+    if (!texture && image && !image->empty()) texture = insert(fullPath, std::move(*image));
     if (!texture) log("TextureCache: cannot load image '%s': %s", fullPath.c_str(), error.c_str());
     RefPtr<Texture2D> keep(texture);
     for (const LoadCallback& callback : callbacks)
@@ -203,6 +272,8 @@ void TextureCache::waitForQuit() {
     workers_.clear();
     // The dropped requests will never be answered: later ones must not wait for them.
     decoded_.clear();
+    finished_.clear();
+    bytesHeld_ = 0;
     nextDelivery_ = nextOrder_;
     waiting_.clear();
 }

@@ -1,5 +1,9 @@
 // TextureCache: every texture loaded from a file, keyed by its full path, so each picture is
-// decoded once. `addImage` loads at once; `addImageAsync` decodes on the cache's worker threads
+// decoded once. While a renderer is active (Renderer::getActive) a loaded texture is uploaded to
+// it at once, so that its decoded copy is let go. The workers hold at most kDecodeBudget bytes
+// of decoded pictures not yet uploaded (a larger picture alone), so a burst of loads never holds
+// every picture twice; the main thread uploads what they finish at the start of each frame and
+// while it waits for them. `addImage` loads at once; `addImageAsync` decodes on the cache's worker threads
 // (a few, side by side) and hands the finished texture to the callback on the main thread, always in a later
 // frame (through the Scheduler's main-thread queue, run at the start of a frame), even when
 // the picture was already cached. A picture that cannot be found or decoded logs one line and
@@ -13,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,6 +50,8 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& filename);
     void removeAllTextures();
+    // Whether an asynchronous load asked for is not answered yet.
+    bool isLoading() const;
     // Blocks until the worker has decoded everything asked for so far; the callbacks still
     // run at the start of the next frame. Headless runs call it before each frame, so that
     // their loads finish on a fixed frame.
@@ -60,6 +67,15 @@ private:
         std::string fullPath;
         Scheduler* scheduler;
         std::uint64_t order = 0;  // answers go to the main thread in the order they were asked for
+        std::size_t bytes = 0;    // the decoded picture's size, read from the file's header
+    };
+    // A worker's decode, uploaded by the main thread before its answer is delivered.
+    struct Result {
+        std::string fullPath;
+        Image image;
+        std::string error;
+        std::size_t bytes = 0;
+        RefPtr<Texture2D> texture;
     };
     struct Decoded {
         Scheduler* scheduler;
@@ -72,6 +88,8 @@ private:
     // Main thread: puts a decoded picture (or a failure) into the cache and answers everyone
     // waiting for it.
     void finishAsync(const std::string& fullPath, Image* image, const std::string& error);
+    // Main thread: makes textures of the workers' finished decodes, freeing their budget.
+    void uploadFinished();
     Texture2D* insert(const std::string& fullPath, Image image);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
@@ -84,10 +102,13 @@ private:
     int decoding_ = 0;  // jobs taken by the workers and not yet handed to the main thread
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextDelivery_ = 0;
-    std::map<std::uint64_t, Decoded> decoded_;  // finished before an earlier job
+    std::map<std::uint64_t, Decoded> decoded_;       // finished before an earlier job
+    std::vector<std::shared_ptr<Result>> finished_;  // decoded, not yet uploaded
+    std::size_t bytesHeld_ = 0;                      // being decoded or in finished_
     bool quit_ = false;
     bool mainThreadDecodeQueued_ = false;
     static constexpr std::size_t kMaxWorkers = 4;
+    static constexpr std::size_t kDecodeBudget = 4u << 20;
     std::vector<std::thread> workers_;  // decode side by side, up to kMaxWorkers
 };
 

@@ -63,12 +63,14 @@ HeadlessRunner::~HeadlessRunner() {
 
 bool HeadlessRunner::launch() {
     Application* application = Application::getInstance();
-    return application && application->onLaunch();
+    justLaunched_ = application && application->onLaunch();
+    return justLaunched_;
 }
 
 void HeadlessRunner::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        TextureCache::getInstance().waitForPendingDecodes();
+        if (!justLaunched_) TextureCache::getInstance().waitForPendingDecodes();
+        justLaunched_ = false;
         Director::getInstance()->mainLoop(options_.frameTime);
         finishFrame();
     }

@@ -5,7 +5,9 @@
 // use "dummy"). It gives the Director a view of its size and a draw hook, and steps frames
 // with a fixed frame time; the last drawn frame can be read back or saved. Before each frame it
 // waits for the texture cache's worker, so that a picture loaded asynchronously arrives at the
-// start of the frame after the request, whatever the machine's speed. Frames are never
+// start of the frame after the request, whatever the machine's speed; only the first frame after
+// the launch is drawn at once, as a window's would be (what the launch asked for in the
+// background is in by the start of the second). Frames are never
 // presented, so the back buffer keeps the last frame for read-back.
 // One runner at a time; it owns SDL's video subsystem while it lives.
 #pragma once
@@ -56,6 +58,7 @@ private:
 
     bool videoStarted_ = false;
     void (*glFinish_)() = nullptr;  // set when the renderer draws through GL
+    bool justLaunched_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };

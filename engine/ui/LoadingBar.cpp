@@ -36,21 +36,22 @@ void LoadingBar::setPercent(float percent) {
 
 void LoadingBar::draw(Renderer* renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!frame_ || percent_ <= 0.0f) return;
-    const Rect& full = frame_->getRect();
+    const Size& full = frame_->getOriginalSize();
     float part = percent_ / 100.0f;
     if (!shown_ || shownPercent_ != percent_ || shownDirection_ != direction_) {
         // The drawn piece of the picture: its left part, or its right part when filling from
         // the right.
-        float width = full.size.width * part;
-        float x = direction_ == Direction::LEFT ? full.origin.x : full.origin.x + full.size.width - width;
-        shown_ = SpriteFrame::createWithTexture(frame_->getTexture(), Rect(x, full.origin.y, width, full.size.height));
+        float width = full.width * part;
+        float x = direction_ == Direction::LEFT ? 0.0f : full.width - width;
+        shown_ = frame_->createPart(Rect(x, 0.0f, width, full.height));
         shownPercent_ = percent_;
         shownDirection_ = direction_;
-        picture_->setSpriteFrame(shown_.get());
+        if (shown_) picture_->setSpriteFrame(shown_.get());
     }
+    if (!shown_) return;
     const Size& size = getContentSize();
-    float scaleX = full.size.width > 0 ? size.width / full.size.width : 0.0f;
-    float scaleY = full.size.height > 0 ? size.height / full.size.height : 0.0f;
+    float scaleX = full.width > 0 ? size.width / full.width : 0.0f;
+    float scaleY = full.height > 0 ? size.height / full.height : 0.0f;
     picture_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     picture_->setPosition(direction_ == Direction::LEFT ? 0.0f : size.width * (1.0f - part), 0.0f);
     picture_->setScaleX(scaleX);

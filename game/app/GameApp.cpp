@@ -32,8 +32,8 @@ bool GameApp::onLaunch() {
     director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
     director->setAnimationInterval(1.0 / 30.0);
     Init();
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFiles(
-        {"image/character.plist", "image/character2.plist", "image/shared.plist", "image/loading.plist"});
+    // Only what the loading screen draws; it loads the rest behind it.
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFiles({"image/character.plist", "image/loading.plist"});
     director->runWithScene(LoginScene::create());
     return true;
 }

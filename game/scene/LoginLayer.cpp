@@ -25,27 +25,25 @@ namespace {
 constexpr const char* kLoadingFile = "studio/Loading.csb";
 constexpr const char* kCheckLoadFinishKey = "CheckLoadFinish";
 constexpr const char* kLoadNextEffectKey = "LoadNextEffect";
-constexpr const char* kLoadTexturesKey = "LoadTextures";
 
-// The interface files of one language: the textures loaded in the background and the atlases
-// added once everything is in, in loading order.
+// The atlases of every language that the loading screen does not draw, loaded in the background
+// behind it (the game launches with the loading screen's own): the first before the language's
+// atlases, the other after them. Each picture is let go once uploaded, so the small one last
+// keeps the most held at once low.
+constexpr const char* kFirstBackgroundAtlas = "image/shared.plist";
+constexpr const char* kLastBackgroundAtlas = "image/character2.plist";
+
+// The interface atlases of one language, loaded in the background after those above.
 struct LanguageFiles {
     const char* logName;
-    std::array<const char*, 3> textures;
     std::array<const char*, 3> atlases;
 };
 
 // Indexed by eLangeage.
 constexpr std::array<LanguageFiles, 3> kLanguageFiles = {{
-    {"TraditionalChinese",
-     {"image/common_ui.png", "image/common_ui2.png", "image/common_ui3.png"},
-     {"image/common_ui.plist", "image/common_ui2.plist", "image/common_ui3.plist"}},
-    {"SimplifiedChinese",
-     {"image/common_ui_cn.png", "image/common_ui2_cn.png", "image/common_ui3_cn.png"},
-     {"image/common_ui_cn.plist", "image/common_ui2_cn.plist", "image/common_ui3_cn.plist"}},
-    {"English",
-     {"image/common_ui_eng.png", "image/common_ui2_eng.png", "image/common_ui3_eng.png"},
-     {"image/common_ui_eng.plist", "image/common_ui2_eng.plist", "image/common_ui3_eng.plist"}},
+    {"TraditionalChinese", {"image/common_ui.plist", "image/common_ui2.plist", "image/common_ui3.plist"}},
+    {"SimplifiedChinese", {"image/common_ui_cn.plist", "image/common_ui2_cn.plist", "image/common_ui3_cn.plist"}},
+    {"English", {"image/common_ui_eng.plist", "image/common_ui2_eng.plist", "image/common_ui3_eng.plist"}},
 }};
 
 const LanguageFiles& FilesOf(eLangeage langeage) {
@@ -82,7 +80,8 @@ EffectWorker& effectWorker() {
 LoginLayer* LoginLayer::Create() { return engine::create<LoginLayer>(); }
 
 bool LoginLayer::init() {
-    m_TotalFileSize = static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3;
+    m_TotalFileSize = static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size() + 2 +
+                                       kLanguageFiles[0].atlases.size());
     engine::logInfo("m_TotalFileSize = %d", m_TotalFileSize);
     m_LoadedFileSize->store(0);
 
@@ -99,15 +98,14 @@ bool LoginLayer::init() {
     DataDefine::GetInstance()->setLangeage(langeage);
     const LanguageFiles& files = FilesOf(langeage);
     if (langeage != eLangeage_TraditionalChinese) engine::logInfo("%s", files.logName);
-    // Asked for in the loading screen's first frame, so that it shows before they decode.
-    scheduleOnce(
-        [this](float) {
-            for (const char* texture : FilesOf(DataDefine::GetInstance()->getLangeage()).textures)
-                engine::TextureCache::getInstance().addImageAsync(
-                    texture,
-                    [counter = m_LoadedFileSize](engine::Texture2D* loaded) { TextureLoadCallback(loaded, *counter); });
-        },
-        0.0f, kLoadTexturesKey);
+    // Their frames are added as each texture comes in, in this order (a frame name already taken
+    // keeps its first atlas).
+    std::vector<const char*> atlases{kFirstBackgroundAtlas};
+    atlases.insert(atlases.end(), files.atlases.begin(), files.atlases.end());
+    atlases.push_back(kLastBackgroundAtlas);
+    for (const char* atlas : atlases)
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFileAsync(
+            atlas, [counter = m_LoadedFileSize](bool) { TextureLoadCallback(nullptr, *counter); });
 
     effectWorker().Join();
     if (engine::WorkerThreads::isEnabled()) {
@@ -152,10 +150,7 @@ void LoginLayer::EffectLoadCallback(const std::string&, std::atomic<int>& loaded
 void LoginLayer::CheckLoadFinish(float) {
     if (m_LoadedFileSize->load() < m_TotalFileSize) return;
 
-    const LanguageFiles& files = FilesOf(DataDefine::GetInstance()->getLangeage());
-    engine::logInfo("%s", files.logName);
-    for (const char* atlas : files.atlases) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-
+    engine::logInfo("%s", FilesOf(DataDefine::GetInstance()->getLangeage()).logName);
     unschedule(kCheckLoadFinishKey);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::PreLoadFinish);
 }

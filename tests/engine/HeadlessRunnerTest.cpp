@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runner/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/PixelMatchers.h"
@@ -115,6 +116,31 @@ TEST_F(HeadlessRunnerTest, AsyncLoadsFinishOnTheNextStep) {
     const auto requested = static_cast<int>(Director::getInstance()->getTotalFrames());
     runner.step(3);
     EXPECT_EQ(frameOfArrival, requested) << "delivered at the start of the first frame after the request";
+}
+
+// A launch that asks for a picture in the background draws its first frame at once, as a window
+// does; the picture is in by the start of the second frame.
+TEST_F(HeadlessRunnerTest, TheFirstFrameAfterTheLaunchDoesNotWaitForItsBackgroundLoads) {
+    testing_support::RenderAssets assets;
+    assets.writeImage("image/late.png", Image(3, 3, kRed));
+    struct LoadingApplication : engine::Application {
+        long arrivedInFrame = -1;
+        bool onLaunch() override {
+            runTestScene();
+            engine::TextureCache::getInstance().addImageAsync("image/late.png", [this](engine::Texture2D* texture) {
+                if (texture) arrivedInFrame = static_cast<long>(Director::getInstance()->getTotalFrames());
+            });
+            return true;
+        }
+        void onEnterBackground() override {}
+        void onEnterForeground() override {}
+    } application;
+    HeadlessRunner runner({20, 20});
+    ASSERT_TRUE(runner.launch());
+    const auto launched = static_cast<long>(Director::getInstance()->getTotalFrames());
+    runner.step(3);
+    EXPECT_GE(application.arrivedInFrame, launched);
+    EXPECT_LE(application.arrivedInFrame, launched + 1);
 }
 
 // One process may run several headless sessions one after another: each new runner draws the

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RenderAssets.h"
 
@@ -101,6 +104,43 @@ TEST_F(SpriteFrameCacheTest, FramesThatDoNotFitAreSkippedWithOneLine) {
     EXPECT_NE(cache_.findSpriteFrame("good.png"), nullptr);
     for (const char* bad : {"outside.png", "nowidth.png", "text.png", "negative.png"})
         EXPECT_EQ(cache_.findSpriteFrame(bad), nullptr) << bad;
+}
+
+TEST_F(SpriteFrameCacheTest, TrimmedFramesKeepTheWholePicturesSizeAndBadTrimsAreSkipped) {
+    assets_.writeText("image/trimmed.plist", R"({"texture": "sheet.png", "frames": {
+        "ink.png": {"x": 4, "y": 2, "w": 10, "h": 6, "ox": 3, "oy": 1, "ow": 20, "oh": 9},
+        "whole.png": {"x": 0, "y": 0, "w": 8, "h": 8},
+        "spills.png": {"x": 0, "y": 0, "w": 10, "h": 6, "ox": 12, "oy": 0, "ow": 20, "oh": 9},
+        "halfway.png": {"x": 0, "y": 0, "w": 10, "h": 6, "ow": 20, "oh": 9},
+        "behind.png": {"x": 0, "y": 0, "w": 10, "h": 6, "ox": -1, "oy": 0, "ow": 20, "oh": 9}}})");
+    testing_support::LogCapture log;
+    cache_.addSpriteFramesWithFile("image/trimmed.plist");
+    engine::SpriteFrame* ink = cache_.findSpriteFrame("ink.png");
+    ASSERT_NE(ink, nullptr);
+    EXPECT_EQ(ink->getRect(), Rect(4, 2, 10, 6));
+    EXPECT_EQ(ink->getOffset(), engine::Vec2(3, 1));
+    EXPECT_EQ(ink->getOriginalSize(), engine::Size(20, 9));
+    EXPECT_TRUE(ink->isTrimmed());
+    ASSERT_NE(cache_.findSpriteFrame("whole.png"), nullptr);
+    EXPECT_FALSE(cache_.findSpriteFrame("whole.png")->isTrimmed());
+    EXPECT_TRUE(log.contains("3 malformed"));
+    for (const char* bad : {"spills.png", "halfway.png", "behind.png"})
+        EXPECT_EQ(cache_.findSpriteFrame(bad), nullptr) << bad;
+}
+
+TEST_F(SpriteFrameCacheTest, AnAtlasLoadedInTheBackgroundAddsItsFramesWhenItsTextureIsIn) {
+    std::vector<bool> answers;
+    cache_.addSpriteFramesWithFileAsync("image/a.plist", [&](bool added) { answers.push_back(added); });
+    cache_.addSpriteFramesWithFileAsync("image/missing.plist", [&](bool added) { answers.push_back(added); });
+    EXPECT_EQ(cache_.findSpriteFrame("one.png"), nullptr) << "not before its texture is decoded";
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "an unreadable atlas answers at once";
+    engine::TextureCache::getInstance().waitForPendingDecodes();
+    engine::Director::getInstance()->mainLoop(1.0f / 30.0f);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    ASSERT_NE(cache_.findSpriteFrame("two.png"), nullptr);
+    EXPECT_EQ(cache_.findSpriteFrame("two.png")->getRect(), Rect(32, 8, 16, 24));
+    cache_.addSpriteFramesWithFileAsync("image/a.plist", [&](bool added) { answers.push_back(added); });
+    EXPECT_EQ(answers.size(), 3u) << "an atlas already in answers at once";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "engine/base/WorkerThreads.h"
 #include "engine/scene/Director.h"
@@ -48,8 +51,7 @@ TEST_F(TextureCacheTest, AsyncCompletionArrivesOnALaterFrame) {
     cache_.addImageAsync("image/a.png", record);
     cache_.addImageAsync("image/b.png", record);
     cache_.waitForPendingDecodes();
-    EXPECT_TRUE(got.empty()) << "never inside the request, nor before a frame starts";
-    EXPECT_EQ(cache_.getTextureForKey("image/a.png"), nullptr);
+    EXPECT_TRUE(got.empty()) << "never inside the request, nor before a frame starts (though the wait uploads)";
 
     frame();
     ASSERT_EQ(got.size(), 3u);
@@ -162,6 +164,33 @@ TEST_F(TextureCacheTest, FilePicturesLetTheirPixelsGoOnceUploadedAndDecodeThemAg
     testing_support::OffscreenRenderer third(8, 8);
     ASSERT_NE(texture->getSDLTexture(third.renderer()), nullptr);
     EXPECT_TRUE(texture->hasPixels()) << "clipping reads its alpha every frame: it keeps them";
+
+    // With a renderer active, a picture is uploaded as it comes in, at once or in the background.
+    Texture2D* now = cache_.addImage("image/b.png");
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(now->hasPixels());
+    cache_.removeTextureForKey("image/b.png");
+    engine::RefPtr<Texture2D> later;
+    cache_.addImageAsync("image/b.png", [&](Texture2D* loaded) { later = loaded; });
+    cache_.waitForPendingDecodes();
+    frame();
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->hasPixels());
+    EXPECT_EQ(later->getImage().getPixel(7, 7), engine::Color4B(9, 9, 9, 255));
+}
+
+// The workers hold a few megabytes of decoded pictures at most; one larger than that still loads,
+// alone, and the smaller ones behind it follow.
+TEST_F(TextureCacheTest, APictureLargerThanTheDecodeBudgetStillLoads) {
+    assets_.writeImage("image/huge.png", Image(2100, 2100, {4, 5, 6, 255}));
+    std::vector<std::string> arrived;
+    for (const char* name : {"image/huge.png", "image/a.png", "image/b.png"})
+        cache_.addImageAsync(name, [&arrived, name](Texture2D* texture) {
+            if (texture) arrived.push_back(name);
+        });
+    cache_.waitForPendingDecodes();
+    frame();
+    EXPECT_EQ(arrived, (std::vector<std::string>{"image/huge.png", "image/a.png", "image/b.png"}));
 }
 
 TEST_F(TextureCacheTest, WaitForQuitDropsQueuedRequests) {

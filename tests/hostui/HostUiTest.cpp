@@ -4,8 +4,12 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/Clock.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "game/data/DataDefine.h"
 #include "game/host/AchievementIds.h"
+#include "game/host/ToAndroidEvent.h"
 #include "hostui/AchievementStore.h"
 #include "hostui/PurchaseLedger.h"
 #include "tests/hostui/HostUiFixture.h"
@@ -369,6 +373,30 @@ TEST_F(HostUiTest, DialogsSpeakTheGamesLanguage) {
         ui_->setBackground(true);
         shot("paused" + name);
     }
+}
+
+// A dialog asked for while the game still loads the atlas it is drawn from waits for it, with
+// its message, rather than opening without its pictures; once nothing is loading it opens as it is.
+TEST_F(HostUiTest, DialogsAskedForWhileTheirPicturesLoadOpenOnceTheyAreIn) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.removeSpriteFramesFromFile("image/shared.plist");
+    engine::TextureCache::getInstance().removeTextureForKey("image/shared.png");
+    frames.addSpriteFramesWithFileAsync("image/shared.plist", nullptr);
+    ui_->showSaveUnreadable();
+    ui_->handleMessage(ToAndroidEvent_BackKey, "");
+    EXPECT_FALSE(ui_->isOpen());
+    engine::TextureCache::getInstance().waitForPendingDecodes();
+    engine::Director::getInstance()->mainLoop(1.0f / 30.0f);
+    ui_->update(1.0f / 30.0f);
+    ASSERT_NE(frames.findSpriteFrame("panel_medium.png"), nullptr);
+    EXPECT_EQ(topKind(), "leave") << "both opened, in the order asked for";
+    ui_->cancel();
+    EXPECT_EQ(topKind(), "savenotice");
+    ui_->cancel();
+
+    frames.removeSpriteFramesFromFile("image/shared.plist");
+    ui_->handleMessage(ToAndroidEvent_BackKey, "");
+    EXPECT_EQ(topKind(), "leave") << "nothing loading: it opens without waiting";
 }
 
 }  // namespace

@@ -64,7 +64,10 @@ TEST_F(LoadingTest, GameSceneComesOnlyAfterEveryTextureAndSoundIsCounted) {
     engine::RefPtr<LoginScene> login = LaunchToLoadingScene();
     ASSERT_NE(login, nullptr);
     const int total = login->getloginLayer()->getTotalFileSize();
-    EXPECT_EQ(total, static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 3);
+    // Every sound, the two shared atlases the loading screen does not draw and the language's three.
+    EXPECT_EQ(total, static_cast<int>(PersonalAudioEngine::GetInstance()->GetSoundMap().size()) + 2 + 3);
+    for (const char* atlas : {"image/character2.plist", "image/shared.plist"})
+        EXPECT_FALSE(engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(atlas)) << atlas;
     EXPECT_TRUE(log_.contains("m_TotalFileSize = " + std::to_string(total)));
 
     int loadedBeforeLastFrame = 0;

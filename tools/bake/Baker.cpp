@@ -105,7 +105,7 @@ void Baker::bakeInterface() {
                         atlases_.add(atlas + atlasSuffix(language), name, painter.paint(recipe, key, language));
                 } else {
                     if (!key.empty()) throw std::runtime_error("a picture with text belongs in a language atlas");
-                    atlases_.add(atlas, name, painter.paint(recipe, key, 2));
+                    atlases_.add(atlas, name, painter.paint(recipe, key, 2), number(recipe, "density", 1.0));
                 }
             } catch (const std::exception& error) {
                 throw std::runtime_error(name + ": " + error.what());

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     // and columns `border` pixels outwards, so that a filtered sample at the copy's edge sees the
     // edge's own colour rather than what lies beside it.
     void pasteWithBorder(const Image& source, int x, int y, int border);
+    // The same for the `width` x `height` part of `source` whose top-left corner is (fromX, fromY).
+    void pasteWithBorder(const Image& source, int fromX, int fromY, int width, int height, int x, int y, int border);
+    // The smallest rectangle holding every pixel that is not wholly transparent, as x, y, width,
+    // height; all zero for a wholly transparent picture.
+    std::array<int, 4> inkBounds() const;
     // Fraction of pixels whose alpha is above half; used to check that a picture holds ink.
     double coverage() const;
 
