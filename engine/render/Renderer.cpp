@@ -312,19 +312,24 @@ void Renderer::copyQuads(const Command& command, const Rect& viewport, const Siz
             source.y -= source.h;
         }
         if (!batchIndices_.empty()) flushGeometry(command.texture, command.blend);
+        // A picture too large to keep is stretched by SDL as it draws, as before.
         SDL_Texture* drawn = device;
         const SDL_Rect* from = &source;
-        if (flip != SDL_FLIP_NONE || source.w != target.w || source.h != target.h) {
-            drawn = stretches_->get(device, command.texture->getSerial(), source, static_cast<SDL_RendererFlip>(flip),
-                                    target.w, target.h);
-            from = nullptr;
-            if (!drawn) continue;
+        auto mirror = static_cast<SDL_RendererFlip>(flip);
+        if ((flip != SDL_FLIP_NONE || source.w != target.w || source.h != target.h) &&
+            StretchCache::fits(target.w, target.h)) {
+            if (SDL_Texture* stretched =
+                    stretches_->get(device, command.texture->getSerial(), source, mirror, target.w, target.h)) {
+                drawn = stretched;
+                from = nullptr;
+                mirror = SDL_FLIP_NONE;
+            }
         }
         const Color4B& c = corner[0].color;
         SDL_SetTextureBlendMode(drawn, mode);
         SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(drawn, c.a);
-        SDL_RenderCopy(sdl_, drawn, from, &target);
+        SDL_RenderCopyEx(sdl_, drawn, from, &target, 0.0, nullptr, mirror);
         batchCopied_ = true;
     }
     // Geometry drawn later with this texture is tinted by its vertices only.

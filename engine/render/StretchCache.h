@@ -24,6 +24,11 @@ public:
     // Frames an entry may go unused before it is dropped.
     static constexpr unsigned long kIdleFrames = 90;
 
+    // Whether a picture drawn `width` x `height` pixels is small enough to keep (half the budget).
+    static bool fits(int width, int height) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u <= kBudgetBytes / 2;
+    }
+
     explicit StretchCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~StretchCache() { clear(); }
     StretchCache(const StretchCache&) = delete;

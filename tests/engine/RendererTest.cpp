@@ -316,6 +316,15 @@ TEST(RendererStretchTest, PicturesDrawnAtAnotherSizeMatchSdlsOwnDrawing) {
     engine::AutoreleasePool::getInstance().clear();
 }
 
+// A picture stretched larger than the cache keeps is still drawn (SDL stretches it itself).
+TEST_F(RendererTest, PictureStretchedBeyondWhatIsKeptIsStillDrawn) {
+    engine::RefPtr<engine::Texture2D> green = engine::Texture2D::createWithImage(Image(2, 2, kGreen));
+    renderer_.beginFrame();
+    addRect(renderer_, {-1500, -1500, 3000, 3000}, kWhite, 0, BlendMode::Normal, green.get());
+    const Image frame = drawn();
+    EXPECT_TRUE(pixelNear(frame, 20, 20, kGreen));
+}
+
 TEST_F(RendererTest, CaptureWritesTheNextFrameAndReportsThePath) {
     testing_support::TempDir dir;
     engine::FileUtils::getInstance().setWritablePath(dir.path());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/support/DrawFixture.h"
 #include "tests/support/LogCapture.h"
@@ -188,6 +190,41 @@ TEST_F(SpriteTest, FramesAndImageFilesSetPictureAndSize) {
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
     EXPECT_EQ(Sprite::create("image/nothing.png"), nullptr);
     EXPECT_TRUE(log.contains("nothing.png"));
+}
+
+// A scene that changes nothing draws no frame; any change to a sprite draws one, and the screen
+// then shows the change (never a stale picture).
+TEST_F(SpriteTest, StillScenesDrawNoFrameAndEveryChangeDrawsOne) {
+    Sprite* sprite = at(quadrants(), 10, 10);  // design x and y 10..20: window rows 20..30
+    root_->addChild(sprite);
+    engine::Renderer& renderer = target_.renderer();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+        int x, y;  // a pixel (window coordinates) and what it shows
+        engine::Color4B shown;
+    };
+    const Step steps[] = {
+        {"first", [] {}, true, 12, 22, kRed},
+        {"nothing changed", [] {}, false, 12, 22, kRed},
+        {"moved", [&] { sprite->setPosition(20, 10); }, true, 22, 22, kRed},
+        {"still", [] {}, false, 12, 22, kBlack},
+        {"mirrored", [&] { sprite->setFlippedX(true); }, true, 22, 22, kGreen},
+        {"scaled", [&] { sprite->setScale(2.0f); }, true, 38, 12, kRed},
+        {"faded", [&] { sprite->setOpacity(0); }, true, 38, 12, kBlack},
+        {"still faded", [] {}, false, 38, 12, kBlack},
+        {"shown and moved off screen", [&] { sprite->setOpacity(255), sprite->setPosition(-100, 10); }, true, 22, 22,
+         kBlack},
+        {"moved further off screen", [&] { sprite->setPosition(-200, 10); }, false, 22, 22, kBlack},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const Image image = frame();
+        EXPECT_EQ(renderer.wasLastFrameDrawn(), step.drawn);
+        EXPECT_TRUE(pixelNear(image, step.x, step.y, step.shown));
+    }
 }
 
 }  // namespace

@@ -37,6 +37,28 @@ protected:
         return alien;
     }
     engine::Vec2 Middle() const { return {360.0f, (layer()->getTopPos().y + layer()->getBottomPos().y) / 2.0f}; }
+    // Turns gravity through every direction, 90 frames each, and returns how far any alien centre
+    // went into a wall (0 when every centre stayed inside the open field).
+    float WorstWallDepth(const std::vector<Alien*>& aliens) {
+        const float left = layer()->getLeftX();
+        const float right = 720.0f - 1.0f;
+        const float top = layer()->getTopPos().y;
+        const float bottom = layer()->getBottomPos().y;
+        const eScreenDirection turns[] = {eScreenDirection_Down, eScreenDirection_Left, eScreenDirection_Up,
+                                          eScreenDirection_Right, eScreenDirection_Down};
+        float worst = 0.0f;
+        for (eScreenDirection direction : turns) {
+            scene()->SetGravity(direction);
+            for (int frame = 0; frame < 90; ++frame) {
+                Frames(1);
+                for (Alien* alien : aliens) {
+                    const engine::Vec2 p = alien->getsprite()->getPosition();
+                    worst = std::max({worst, left - p.x, p.x - right, bottom - p.y, p.y - top});
+                }
+            }
+        }
+        return worst;
+    }
 };
 
 TEST_F(FieldContactTest, AnAlienEatsATouchingFoodOnce) {
@@ -123,18 +145,26 @@ TEST_F(FieldContactTest, FastSmallAliensStayInsideTheWalls) {
         alien->getsprite()->getPhysicsBody()->setVelocity(engine::Vec2(std::cos(angle), std::sin(angle)) * 2500.0f);
         aliens.push_back(alien);
     }
-    const eScreenDirection turns[] = {eScreenDirection_Down, eScreenDirection_Left, eScreenDirection_Up,
-                                      eScreenDirection_Right, eScreenDirection_Down};
-    float worst = 0.0f;
-    for (eScreenDirection direction : turns) {
-        scene()->SetGravity(direction);
-        for (int frame = 0; frame < 90; ++frame) {
-            Frames(1);
-            for (Alien* alien : aliens) {
-                const engine::Vec2 p = alien->getsprite()->getPosition();
-                worst = std::max({worst, left - p.x, p.x - right, bottom - p.y, p.y - top});
-            }
-        }
+    const float worst = WorstWallDepth(aliens);
+    EXPECT_LE(worst, 0.0f) << "an alien centre went " << worst << " px into a wall";
+}
+
+// A full field of every level, the small aliens squeezed by the big ones against the walls as
+// the heap tumbles with the turning gravity: every centre stays inside the open field.
+TEST_F(FieldContactTest, SmallAliensUnderACrowdOfBigOnesStayInsideTheWalls) {
+    const float left = layer()->getLeftX();
+    const float top = layer()->getTopPos().y;
+    const float bottom = layer()->getBottomPos().y;
+    const AlienData* type = DataDefine::GetInstance()->GetAlienData(eAlienType_0);
+    std::vector<Alien*> aliens;
+    for (int i = 0; i < 162; ++i) {  // 12 of level 5 (past the full mark on their own), 150 of level 1
+        TheFieldAlienData data;
+        data.AlienLv = i < 12 ? 5 : 1;
+        const engine::Vec2 where(
+            left + 20.0f + static_cast<float>(lrand48() % static_cast<long>(680.0f - left)),
+            bottom + 20.0f + static_cast<float>(lrand48() % static_cast<long>(top - bottom - 40.0f)));
+        aliens.push_back(field()->AddAlien(data, type, where));
     }
+    const float worst = WorstWallDepth(aliens);
     EXPECT_LE(worst, 0.0f) << "an alien centre went " << worst << " px into a wall";
 }
