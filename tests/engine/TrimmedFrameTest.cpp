@@ -71,6 +71,18 @@ engine::Sprite* placedSprite(SpriteFrame* frame, bool flipX, bool flipY) {
     return sprite;
 }
 
+// A nine-slice of the frame with these caps at this size, flipped both ways or not.
+std::function<void(engine::Node*, SpriteFrame*)> nineSlice(Rect insets, engine::Size size, bool flipped) {
+    return [insets, size, flipped](engine::Node* root, SpriteFrame* f) {
+        auto* slices = engine::Scale9Sprite::createWithSpriteFrame(f, insets);
+        slices->setContentSize(size);
+        slices->setPosition(20, 20);
+        slices->setFlippedX(flipped);
+        slices->setFlippedY(flipped);
+        root->addChild(slices);
+    };
+}
+
 // A bar of the frame at `percent`, filling the way asked.
 std::function<void(engine::Node*, SpriteFrame*)> loadingBar(float percent,
                                                             engine::ui::LoadingBar::Direction direction) {
@@ -94,22 +106,8 @@ TEST_F(TrimmedFrameTest, DrawsAsTheWholePicture) {
         {"sprite", [](engine::Node* root, SpriteFrame* f) { root->addChild(placedSprite(f, false, false)); }},
         {"sprite flipped x", [](engine::Node* root, SpriteFrame* f) { root->addChild(placedSprite(f, true, false)); }},
         {"sprite flipped y", [](engine::Node* root, SpriteFrame* f) { root->addChild(placedSprite(f, false, true)); }},
-        {"nine-slice",
-         [](engine::Node* root, SpriteFrame* f) {
-             auto* slices = engine::Scale9Sprite::createWithSpriteFrame(f, Rect(5, 8, 10, 4));
-             slices->setContentSize({36, 30});
-             slices->setPosition(20, 20);
-             root->addChild(slices);
-         }},
-        {"nine-slice flipped",
-         [](engine::Node* root, SpriteFrame* f) {
-             auto* slices = engine::Scale9Sprite::createWithSpriteFrame(f, Rect(7, 7, 6, 6));
-             slices->setContentSize({30, 38});
-             slices->setPosition(20, 20);
-             slices->setFlippedX(true);
-             slices->setFlippedY(true);
-             root->addChild(slices);
-         }},
+        {"nine-slice", nineSlice(Rect(5, 8, 10, 4), {36, 30}, false)},
+        {"nine-slice flipped", nineSlice(Rect(7, 7, 6, 6), {30, 38}, true)},
         {"loading bar from the left", loadingBar(40.0f, engine::ui::LoadingBar::Direction::LEFT)},
         {"loading bar from the right", loadingBar(65.0f, engine::ui::LoadingBar::Direction::RIGHT)},
         {"clipping stencil's ink",
