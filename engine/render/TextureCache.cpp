@@ -203,6 +203,13 @@ void TextureCache::decodeOnMainThread() {
         std::lock_guard<std::mutex> lock(mutex_);
         mainThreadDecodeQueued_ = false;
         if (jobs_.empty()) return;
+        // The first frame is drawn before any picture decodes here, so that a launch that asks
+        // for pictures in the background still shows its first screen at once.
+        if (Director::getInstance()->getTotalFrames() == 0) {
+            mainThreadDecodeQueued_ = true;
+            jobs_.front().scheduler->performFunctionInMainThread([this] { decodeOnMainThread(); });
+            return;
+        }
         job = std::move(jobs_.front());
         jobs_.pop_front();
         if (!jobs_.empty()) {

@@ -9,7 +9,8 @@
 // the picture was already cached. A picture that cannot be found or decoded logs one line and
 // yields null (the async callback is still called, with null, so nobody waits forever).
 // Without worker threads (WorkerThreads) the asynchronous decodes run on the main thread, one
-// per frame at the start of the frame, so a loading screen keeps drawing between them.
+// per frame at the start of the frame (never before the Director's first frame is drawn), so a
+// loading screen keeps drawing between them.
 #pragma once
 
 #include <condition_variable>

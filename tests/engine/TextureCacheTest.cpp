@@ -118,6 +118,17 @@ TEST_F(TextureCacheTest, AddImagesLoadsEveryPictureAtOnceWithOrWithoutWorkers) {
 TEST_F(TextureCacheTest, WithoutWorkerThreadsAsyncLoadsDecodeOnePerFrameInOrder) {
     engine::WorkerThreads::setEnabled(false);
     std::vector<std::string> got;
+    // Asked for before the first frame: that frame is drawn without decoding.
+    Director::getInstance()->reset();
+    cache_.addImageAsync("image/b.png", [&](Texture2D* texture) { got.push_back(texture ? "first" : "null"); });
+    frame();
+    EXPECT_TRUE(got.empty());
+    frame();
+    frame();
+    ASSERT_EQ(got, std::vector<std::string>{"first"});
+    got.clear();
+    cache_.removeTextureForKey("image/b.png");
+
     auto record = [&](const char* name) {
         return [&got, name](Texture2D* texture) { got.push_back(texture ? name : "null"); };
     };
