@@ -88,6 +88,9 @@ std::string GameProbe::describe(const FrameStats& stats, const std::string& host
         out.Key("guideDone");
         out.Bool(user->getAlreadyNewPlayerTech());
     }
+    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    out.Key("frameSize");
+    point(out, engine::Vec2(frame.width, frame.height));
     out.Key("hostDialog");
     out.String(hostDialog.c_str());
     out.Key("frames");

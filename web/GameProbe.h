@@ -1,8 +1,9 @@
 // GameProbe: what the page (and its tests and benchmark) can read of the running game, as one
 // JSON object: the running scene ("login", "game" or "other"), the guide step shown (0 for
 // none) with the centre of the button it waits for, the aliens' centres, the field's gravity,
-// the player's coins, level and whether the guide is done, and the frame statistics the host
-// keeps, and the kind of the host dialog on top ("" for none). Positions are design points
+// the player's coins, level and whether the guide is done, the frame size the game draws at (the
+// canvas's pixels), the frame statistics the host keeps, and the kind of the host dialog on top
+// ("" for none). Positions are design points
 // (720 x 1280, y up). It only reads.
 #pragma once
 

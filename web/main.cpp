@@ -6,7 +6,8 @@
 // the game's messages between them. Besides the desktop's input (mouse or finger as the touch, arrow keys as tilt,
 // Escape as the back key), the device's motion sensor tilts the field, and a hidden page pauses the game. Every file
 // the game writes is copied to the browser's storage at the end of that frame (or at once while the page is being
-// hidden), so a reload or a closed tab loses nothing.
+// hidden), so a reload or a closed tab loses nothing. The canvas holds as many pixels as the screen shows it with
+// (CanvasResolution), so the game is sharp on phones and high-density screens.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -30,6 +31,7 @@
 #include "game/user/UserDataMgr.h"
 #include "hostui/DialogKeys.h"
 #include "hostui/HostDialog.h"
+#include "web/CanvasResolution.h"
 #include "web/DeviceTilt.h"
 #include "web/GameProbe.h"
 #include "web/WebHost.h"
@@ -78,6 +80,29 @@ void followTextField() {
     game->askedForText = wants;
 }
 
+// The canvas is sized to its CSS box times the device pixel ratio (CanvasResolution); SDL's
+// window units are the canvas's pixels (its own high-density handling is off), so the mouse
+// maps from CSS pixels onto them and the game's frame is the canvas. The box (the browser's
+// window resized, the phone rotated) and the ratio (another screen, the browser's zoom) change
+// at any time, not always with an event, and SDL sets the canvas back to its CSS size on a
+// resized page; so each frame compares and, when anything differs, sizes the canvas anew
+// (which clears it) and has the next frame drawn whole.
+void fitCanvas() {
+    SDL_Window* window = game->runner.getWindow();
+    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const engine::Size design = engine::Director::getInstance()->getDesignResolutionSize();
+    const CanvasResolution::Pixels wanted =
+        CanvasResolution::forCss(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), design.width, design.height);
+    CanvasResolution::Pixels canvas{0, 0}, units{0, 0};
+    emscripten_get_canvas_element_size("#canvas", &canvas.width, &canvas.height);
+    SDL_GetWindowSize(window, &units.width, &units.height);
+    if (canvas == wanted && units == wanted) return;
+    SDL_SetWindowSize(window, wanted.width, wanted.height);
+    game->runner.getRenderer()->invalidate();
+}
+
 void frame() {
     engine::Director* director = engine::Director::getInstance();
     const double now = secondsNow();
@@ -85,6 +110,7 @@ void frame() {
     if (!game->uncapped && now - game->lastFrame < interval * (1.0 - kLateShare)) return;
     const float dt = static_cast<float>(std::min(now - game->lastFrame, 0.25));
     game->lastFrame = now;
+    fitCanvas();
     game->runner.runFrame(dt);
     game->host.update(dt);
     // The game draws nothing while its animation is stopped; the host's dialogs stay.
@@ -171,6 +197,8 @@ int main(int argc, char** argv) {
     game->host.sendLanguage(remembered ? *remembered : SystemLanguage::fromLocale(browserLanguage));
     game->host.update(0);
 
+    // The canvas's pixels are sized here (fitCanvas), not by SDL's device-pixel-ratio scaling.
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
     const engine::Size design = engine::Director::getInstance()->getDesignResolutionSize();
     if (!game->runner.open(static_cast<int>(design.width), static_cast<int>(design.height))) {
         engine::log("orbling: cannot open the game's canvas (see the log above)");
@@ -178,6 +206,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     game->host.installDrawHook(game->runner.getRenderer());
+    fitCanvas();
     // A save that exists but cannot be read is kept and not saved over this run; the player
     // hears of it at once.
     if (UserDataMgr::HasInstance() && UserDataMgr::GetInstance()->getSaveUnreadable()) {

@@ -249,6 +249,9 @@ void WindowRunner::pollEvents() {
 
 void WindowRunner::runFrame(float dt) {
     pollEvents();
+    // Not every window system reports every change of the drawable's size (a browser's canvas
+    // resized by its page reports none), so the frame takes the output's size each time.
+    updateFrameSize();
     Director* director = Director::getInstance();
     float x = getTiltX(), y = getTiltY();
     float z = -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y));

@@ -3,8 +3,9 @@
 // switched by F11 or Alt+Enter), high-DPI aware so that the game draws at the output's own
 // pixel size rather than being stretched from window units, with SDL's GL renderer or, failing
 // that or when the GL driver draws on the CPU (no GPU), SDL's software renderer, gives the
-// Director a view of the window's pixel size and a draw hook, and runs the frames its host
-// program asks for. A frame that changes nothing on screen is neither drawn nor presented. It drives the
+// Director a view of the window's pixel size (checked every frame, so a drawable resized without
+// a window event is followed too) and a draw hook, and runs the frames its host program asks
+// for. A frame that changes nothing on screen is neither drawn nor presented. It drives the
 // running Application, when there is one: its context attributes before the window exists,
 // its launch once the view does, its background and foreground hooks with pause and resume.
 //
@@ -64,7 +65,8 @@ public:
 
     // Turns the pending SDL events into input and window callbacks.
     void pollEvents();
-    // One frame: pending events, the tilt reading, the Director's frame of `dt` seconds, present.
+    // One frame: pending events, the view's frame size, the tilt reading, the Director's frame of
+    // `dt` seconds, present.
     // The host program calls it at the Director's animation interval.
     void runFrame(float dt);
 

@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: the page loads and hands over to the game,
 // the guide's first steps are tapped through, the device's motion tilts the field, a hidden
 // page stores the game, a reload keeps the progress, a screenshot shows the game, and once
-// installed the page plays offline.
+// installed the page plays offline. On a high-density screen the canvas holds the screen's own
+// pixels and the game draws at that size, through rotations and ratio changes, and taps still land.
 // Run by tests/web/run with ORBLING_SITE (the built page) and ORBLING_NODE_MODULES set.
 "use strict";
 const test = require("node:test");
@@ -14,7 +15,9 @@ const {serveSite, launchBrowser, openGame, probe, tapDesign, waitForProbe, sleep
 const site = process.env.ORBLING_SITE;
 const shots = process.env.ORBLING_SHOTS || path.join(site, "..", "shots");
 
-test("the browser build, played from a new player's first tap", async (t) => {
+// The page's server and a fresh browser (a new player's storage), closed when test `t` ends;
+// failWithLog rethrows an error with the page's last log lines.
+async function openBrowser(t) {
   const server = await serveSite(site);
   const browser = await launchBrowser(puppeteer);
   t.after(async () => {
@@ -28,6 +31,11 @@ test("the browser build, played from a new player's first tap", async (t) => {
   const failWithLog = (error) => {
     throw new Error(error.message + "\n--- page log ---\n" + log.slice(-40).join("\n"));
   };
+  return {server, page, failWithLog};
+}
+
+test("the browser build, played from a new player's first tap", async (t) => {
+  const {server, page, failWithLog} = await openBrowser(t);
 
   await t.test("the loading page hands over to the game", async () => {
     await openGame(page, server.url).catch(failWithLog);
@@ -135,4 +143,37 @@ test("the browser build, played from a new player's first tap", async (t) => {
       await page.setOfflineMode(false);
     }
   });
+});
+
+test("on a high-density screen the game draws at the screen's pixels and taps still land", async (t) => {
+  const {server, page, failWithLog} = await openBrowser(t);
+  await openGame(page, server.url, {deviceScaleFactor: 2}).catch(failWithLog);
+  // Each screen in turn: the canvas holds its CSS size times the ratio, the game's frame is the
+  // canvas, and a tap at the guide's button (in CSS pixels) moves the guide on.
+  const screens = [
+    {name: "portrait at ratio 2", width: 405, height: 720, ratio: 2, pixels: [810, 1440]},
+    {name: "rotated to landscape", width: 720, height: 405, ratio: 2, pixels: [1440, 810]},
+    {name: "moved to a plain screen", width: 405, height: 720, ratio: 1, pixels: [405, 720]},
+  ];
+  for (const [index, screen] of screens.entries()) {
+    await page.setViewport({width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio});
+    const step = index + 1;
+    const state = await waitForProbe(page, (s) => s.guideStep === step && s.guideButton &&
+      s.frameSize[0] === screen.pixels[0] && s.frameSize[1] === screen.pixels[1], 20000)
+      .catch((error) => failWithLog(new Error(screen.name + ": " + error.message)));
+    const canvas = await page.evaluate(() => {
+      const box = Module.canvas.getBoundingClientRect();
+      return {pixels: [Module.canvas.width, Module.canvas.height], css: [box.width, box.height]};
+    });
+    assert.deepEqual(canvas.css, [screen.width, screen.height], screen.name + ": the canvas keeps filling the page");
+    assert.deepEqual(canvas.pixels, screen.pixels, screen.name + ": the canvas's pixels");
+    if (index === 0) {
+      fs.mkdirSync(shots, {recursive: true});
+      await page.screenshot({path: path.join(shots, "browser-ratio-2.png")});
+    }
+    await sleep(1200);  // the step's bubble animates in before its button answers
+    await tapDesign(page, state.guideButton[0], state.guideButton[1]);
+    await waitForProbe(page, (s) => s.guideStep === step + 1, 20000)
+      .catch((error) => failWithLog(new Error(screen.name + ": the tap missed: " + error.message)));
+  }
 });

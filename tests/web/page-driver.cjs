@@ -47,10 +47,11 @@ function launchBrowser(puppeteer) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Opens the page (unless it was just reloaded), waits for the download and taps to start.
-async function openGame(page, url, {reload = false} = {}) {
+// Opens the page (unless it was just reloaded) on a screen of `deviceScaleFactor` device pixels
+// per CSS pixel, waits for the download and taps to start.
+async function openGame(page, url, {reload = false, deviceScaleFactor = 1} = {}) {
   if (!reload) {
-    await page.setViewport({width: 405, height: 720});
+    await page.setViewport({width: 405, height: 720, deviceScaleFactor});
     await page.goto(url);
   }
   await page.waitForFunction("window.orblingReady === true", {timeout: 60000});
@@ -74,7 +75,8 @@ async function waitForProbe(page, condition, timeout) {
 }
 
 // A finger's tap at a design point (720 x 1280, y up): the game shows the design area whole,
-// centred in the canvas. Press and release are apart by more than a frame.
+// centred in the canvas; the tap is in CSS pixels, whatever the canvas holds. Press and release
+// are apart by more than a frame.
 async function tapDesign(page, x, y) {
   const box = await page.evaluate(() => {
     const r = Module.canvas.getBoundingClientRect();
