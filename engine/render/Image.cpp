@@ -22,6 +22,16 @@ Image::Image(int width, int height, Color4B fill)
 
 namespace {
 
+// The first 24 bytes of a PNG file: its signature and the start of its header (width, height).
+bool readPNGHead(const std::string& path, unsigned char (&head)[24]) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool png = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, kSignature, 8) == 0;
+    std::fclose(file);
+    return png;
+}
+
 #if ORBLING_HAVE_LIBPNG
 // A PNG decoded by libpng straight into `pixels`, converted to RGBA on the way. False, with
 // `error` set, when the file is not a readable PNG.
@@ -52,18 +62,23 @@ bool decodePNG(const std::string& path, int& width, int& height, std::vector<std
     return ok;
 }
 
-bool isPNG(const std::string& path) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char head[8] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool png = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0;
-    std::fclose(file);
-    return png;
-}
 #endif
 
 }  // namespace
+
+bool Image::readPNGSize(const std::string& path, int& width, int& height) {
+    unsigned char head[24];
+    if (!readPNGHead(path, head)) return false;
+    auto big = [&head](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | head[at + 3];
+    };
+    // Beyond any real picture; keeps width x height x 4 in range for callers.
+    constexpr std::uint32_t kLargest = 1u << 20;
+    width = static_cast<int>(std::min(big(16), kLargest));
+    height = static_cast<int>(std::min(big(20), kLargest));
+    return true;
+}
 
 Image Image::fromSurface(SDL_Surface* surface) {
     Image image;
@@ -83,7 +98,8 @@ Image Image::fromSurface(SDL_Surface* surface) {
 bool Image::loadFromFile(const std::string& path, std::string* error) {
     *this = Image();
 #if ORBLING_HAVE_LIBPNG
-    if (isPNG(path)) {
+    unsigned char head[24];
+    if (readPNGHead(path, head)) {
         std::string problem;
         if (decodePNG(path, width_, height_, pixels_, problem)) return true;
         if (error) *error = problem;

@@ -21,6 +21,9 @@ public:
     // Decodes a PNG (or any format SDL_image reads). Returns false, leaving this image empty and
     // `error` set, when the file cannot be read or decoded. Safe to call from a worker thread.
     bool loadFromFile(const std::string& path, std::string* error = nullptr);
+    // The size a PNG file names in its header, without decoding it (each side at most 2^20);
+    // false when the file is not a PNG.
+    static bool readPNGSize(const std::string& path, int& width, int& height);
     // A copy of an SDL surface in any pixel format; empty when it cannot be converted.
     static Image fromSurface(SDL_Surface* surface);
     // Writes the image as PNG; false when the file cannot be written.

@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -43,20 +41,10 @@ bool TextureCache::isLoading() const { return !waiting_.empty(); }
 
 namespace {
 
-// Width x height x 4 from a PNG file's header; 0 when it is not a readable PNG (the decode then
-// says why).
+// Width x height x 4 from a PNG file's header; 0 when it is not a PNG (the decode then says why).
 std::size_t decodedSize(const std::string& fullPath) {
-    unsigned char header[24] = {};
-    std::ifstream file(fullPath, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), header)) return 0;
-    auto big = [&](int at) {
-        return (std::size_t(header[at]) << 24) | (std::size_t(header[at + 1]) << 16) |
-               (std::size_t(header[at + 2]) << 8) | header[at + 3];
-    };
-    constexpr std::size_t kLargest = 1 << 20;  // beyond any real picture; keeps the product in range
-    return std::min(big(16), kLargest) * std::min(big(20), kLargest) * 4;
+    int width = 0, height = 0;
+    return Image::readPNGSize(fullPath, width, height) ? std::size_t(width) * std::size_t(height) * 4 : 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/support/BakedAtlases.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/data/DataDefine.h"
@@ -26,8 +27,6 @@
 namespace {
 
 using testing_support::PanelFixture;
-
-const char* const kLanguageSuffix[] = {"", "_cn", "_eng"};
 
 class PanelPictureTest : public PanelFixture {
 protected:
@@ -43,14 +42,7 @@ protected:
         PanelFixture::TearDown();
     }
 
-    static void loadAtlases(int language) {
-        auto& cache = engine::SpriteFrameCache::getInstance();
-        cache.removeSpriteFrames();
-        for (const char* shared : {"character", "character2", "shared", "loading"})
-            cache.addSpriteFramesWithFile(std::string("image/") + shared + ".plist");
-        for (const char* base : {"common_ui", "common_ui2", "common_ui3"})
-            cache.addSpriteFramesWithFile(std::string("image/") + base + kLanguageSuffix[language] + ".plist");
-    }
+    static void loadAtlases(int language) { testing_support::loadBakedAtlases(language); }
 
     // Opens a panel made after the language's atlases are in, lets its animation settle and
     // draws the scene; the panel stays open for the caller to look at.

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/support/BakedAtlases.h"
 #include "engine/render/TextureCache.h"
 #include "hostui/HostButton.h"
 #include "hostui/HostDialog.h"
@@ -85,15 +86,7 @@ protected:
         EngineFixture::TearDown();
     }
 
-    static void loadAtlases(int language) {
-        static const char* const kSuffix[] = {"", "_cn", "_eng"};
-        auto& cache = engine::SpriteFrameCache::getInstance();
-        cache.removeSpriteFrames();
-        for (const char* shared : {"character", "character2", "shared", "loading"})
-            cache.addSpriteFramesWithFile(std::string("image/") + shared + ".plist");
-        for (const char* base : {"common_ui", "common_ui2", "common_ui3"})
-            cache.addSpriteFramesWithFile(std::string("image/") + base + kSuffix[language] + ".plist");
-    }
+    static void loadAtlases(int language) { loadBakedAtlases(language); }
 
     // A new host UI over the same records (as after a restart).
     void freshUi(int language = 2) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/BitmapFont.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/support/BakedAtlases.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/PanelFixture.h"
 
@@ -28,15 +29,7 @@ protected:
     }
 
     // The atlases of language 0, 1 or 2 after the four shared ones, in place of whatever was in.
-    static void loadAtlases(int language) {
-        static const char* const kSuffix[] = {"", "_cn", "_eng"};
-        auto& cache = engine::SpriteFrameCache::getInstance();
-        cache.removeSpriteFrames();
-        for (const char* shared : {"character", "character2", "shared", "loading"})
-            cache.addSpriteFramesWithFile(std::string("image/") + shared + ".plist");
-        for (const char* base : {"common_ui", "common_ui2", "common_ui3"})
-            cache.addSpriteFramesWithFile(std::string("image/") + base + kSuffix[language] + ".plist");
-    }
+    static void loadAtlases(int language) { loadBakedAtlases(language); }
 
     static engine::SpriteFrame* frame(const std::string& name) {
         return engine::SpriteFrameCache::getInstance().findSpriteFrame(name);
